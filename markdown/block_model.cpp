@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "block_model.h"
+
+BlockModel::BlockModel(QObject *parent)
+    : QAbstractListModel(parent), m_document(std::make_shared<const markdown::Document>())
+{
+}
+
+void BlockModel::setText(const QString &text)
+{
+    setDocument(text, std::make_shared<const markdown::Document>(markdown::parse(text)));
+}
+
+void BlockModel::setDocument(const QString &text,
+                             std::shared_ptr<const markdown::Document> document)
+{
+    beginResetModel();
+    m_text = text;
+    m_document = document ? std::move(document) : std::make_shared<const markdown::Document>();
+    ++m_generation;
+    endResetModel();
+    emit documentChanged();
+}
+
+QList<ContentsEntry> BlockModel::contentsEntries() const
+{
+    QList<ContentsEntry> entries;
+    entries.reserve(qsizetype(m_document->headings.size()));
+    for (const markdown::Heading &heading : m_document->headings) {
+        entries.append({heading.level, heading.html, heading.plainText, heading.blockIndex,
+                        int(entries.size())});
+    }
+    return entries;
+}
+
+int BlockModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_document->blocks.size());
+}
+
+namespace {
+QString kindName(markdown::Node::Kind kind)
+{
+    using Kind = markdown::Node::Kind;
+    switch (kind) {
+    case Kind::Paragraph: return QStringLiteral("paragraph");
+    case Kind::Heading: return QStringLiteral("heading");
+    case Kind::List: return QStringLiteral("list");
+    case Kind::ListItem: return QStringLiteral("item");
+    case Kind::Quote: return QStringLiteral("quote");
+    case Kind::Code: return QStringLiteral("code");
+    case Kind::Table: return QStringLiteral("table");
+    case Kind::ThematicBreak: return QStringLiteral("break");
+    case Kind::Html: return QStringLiteral("html");
+    case Kind::Footnotes: return QStringLiteral("footnotes");
+    case Kind::FootnoteDefinition: return QStringLiteral("footnote");
+    }
+    return {};
+}
+
+QString alignName(markdown::Node::Align align)
+{
+    using Align = markdown::Node::Align;
+    switch (align) {
+    case Align::Left: return QStringLiteral("left");
+    case Align::Center: return QStringLiteral("center");
+    case Align::Right: return QStringLiteral("right");
+    case Align::None: break;
+    }
+    return QStringLiteral("none");
+}
+
+QVariantList toVariant(const markdown::Inline &content)
+{
+    QVariantList segments;
+    segments.reserve(qsizetype(content.size()));
+    for (const markdown::Segment &segment : content) {
+        QVariantMap map;
+        if (segment.kind == markdown::Segment::Kind::Image) {
+            map.insert(QStringLiteral("image"), true);
+            map.insert(QStringLiteral("source"), segment.source);
+            map.insert(QStringLiteral("alt"), segment.alt);
+            map.insert(QStringLiteral("title"), segment.title);
+            map.insert(QStringLiteral("href"), segment.href);
+        } else {
+            map.insert(QStringLiteral("image"), false);
+            map.insert(QStringLiteral("html"), segment.html);
+        }
+        segments.append(map);
+    }
+    return segments;
+}
+} // namespace
+
+QVariantMap BlockModel::toVariant(const markdown::Node &node, int depth)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("kind"), kindName(node.kind));
+    map.insert(QStringLiteral("depth"), depth);
+    switch (node.kind) {
+    case markdown::Node::Kind::Paragraph:
+        map.insert(QStringLiteral("content"), ::toVariant(node.content));
+        break;
+    case markdown::Node::Kind::Heading:
+        map.insert(QStringLiteral("level"), node.level);
+        map.insert(QStringLiteral("content"), ::toVariant(node.content));
+        break;
+    case markdown::Node::Kind::List:
+        map.insert(QStringLiteral("ordered"), node.ordered);
+        map.insert(QStringLiteral("start"), node.start);
+        map.insert(QStringLiteral("tight"), node.tight);
+        break;
+    case markdown::Node::Kind::ListItem:
+        map.insert(QStringLiteral("task"), node.task);
+        break;
+    case markdown::Node::Kind::Code:
+        map.insert(QStringLiteral("language"), node.language);
+        map.insert(QStringLiteral("text"), node.text);
+        break;
+    case markdown::Node::Kind::Html:
+    case markdown::Node::Kind::FootnoteDefinition:
+        map.insert(QStringLiteral("text"), node.text);
+        break;
+    case markdown::Node::Kind::Table: {
+        QVariantList alignments;
+        for (markdown::Node::Align align : node.alignments)
+            alignments.append(alignName(align));
+        QVariantList rows;
+        for (const auto &row : node.rows) {
+            QVariantList cells;
+            for (const markdown::Inline &cell : row)
+                cells.append(QVariant(::toVariant(cell)));
+            rows.append(QVariant(cells));
+        }
+        map.insert(QStringLiteral("alignments"), alignments);
+        map.insert(QStringLiteral("rows"), rows);
+        break;
+    }
+    case markdown::Node::Kind::Quote:
+    case markdown::Node::Kind::ThematicBreak:
+    case markdown::Node::Kind::Footnotes:
+        break;
+    }
+    if (!node.children.empty()) {
+        QVariantList children;
+        children.reserve(qsizetype(node.children.size()));
+        const int childDepth =
+            node.kind == markdown::Node::Kind::List ? depth : depth + 1; // items keep the list's
+        for (const markdown::Node &child : node.children)
+            children.append(toVariant(child, childDepth));
+        map.insert(QStringLiteral("children"), children);
+    }
+    return map;
+}
+
+QVariant BlockModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const markdown::Node &node = m_document->blocks[size_t(index.row())];
+    switch (role) {
+    case KindRole: return kindName(node.kind);
+    case BlockRole: return toVariant(node);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> BlockModel::roleNames() const
+{
+    return {{KindRole, "kind"}, {BlockRole, "block"}};
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "contents_controller.h"
+#include "markdown_blocks.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+// The top-level blocks of one Markdown text, as a list model for the document view. The QML data
+// of a block is made from the compact form only when its delegate asks for it.
+class BlockModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // Setting the text parses it here and now; large texts should come through setDocument.
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY documentChanged)
+    // Counts the documents taken, so a caller can tell a new text from a re-publication.
+    Q_PROPERTY(int generation READ generation NOTIFY documentChanged)
+
+public:
+    enum Role { KindRole = Qt::UserRole + 1, BlockRole };
+
+    explicit BlockModel(QObject *parent = nullptr);
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    // Takes a document parsed elsewhere (typically on a worker thread) for this text.
+    void setDocument(const QString &text, std::shared_ptr<const markdown::Document> document);
+    int generation() const { return m_generation; }
+
+    // Every heading of the document as contents entries, in document order.
+    Q_INVOKABLE QList<ContentsEntry> contentsEntries() const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The QML form of one node: a map with "kind" and the fields that kind uses.
+    static QVariantMap toVariant(const markdown::Node &node, int depth = 0);
+
+signals:
+    void documentChanged();
+
+private:
+    QString m_text;
+    std::shared_ptr<const markdown::Document> m_document;
+    int m_generation = 0;
+};

@@ -1,0 +1,21 @@
+// The child blocks of a container (list item, quote, footnote), stacked.
+pragma ComponentBehavior: Bound
+import QtQuick
+
+Column {
+    id: root
+
+    required property var blocks
+    required property ListView view
+
+    Repeater {
+        model: root.blocks
+        delegate: Loader {
+            required property var modelData
+            width: root.width
+            // Loaded by URL: a block may hold blocks of its own kind.
+            Component.onCompleted: setSource(Qt.resolvedUrl("BlockItem.qml"),
+                                             { node: modelData, view: root.view })
+        }
+    }
+}

@@ -1,0 +1,76 @@
+// One block of a document, of any kind, with its 8 px of space above and below.
+pragma ComponentBehavior: Bound
+import QtQuick
+
+Item {
+    id: root
+
+    required property var node
+    required property ListView view
+    property real horizontalPadding: 0
+
+    implicitHeight: content.height + 2 * MarkdownStyle.blockSpacing
+
+    Loader {
+        id: content
+        x: root.horizontalPadding
+        y: MarkdownStyle.blockSpacing
+        width: root.width - 2 * root.horizontalPadding
+        sourceComponent: {
+            switch (root.node.kind) {
+            case "heading": return heading
+            case "list": return list
+            case "quote": return quote
+            case "code": return code
+            case "table": return table
+            case "break": return rule
+            case "html": return html
+            case "footnotes": return footnotes
+            default: return paragraph
+            }
+        }
+    }
+
+    Component {
+        id: paragraph
+        InlineContent { segments: root.node.content || []; view: root.view }
+    }
+    Component {
+        id: heading
+        HeadingBlock { node: root.node; view: root.view }
+    }
+    Component {
+        id: list
+        ListBlock { node: root.node; view: root.view }
+    }
+    Component {
+        id: quote
+        QuoteBlock { node: root.node; view: root.view }
+    }
+    Component {
+        id: code
+        CodeBlock { node: root.node; view: root.view }
+    }
+    Component {
+        id: table
+        TableBlock { node: root.node; view: root.view }
+    }
+    Component {
+        id: rule
+        Rectangle { height: 2; color: MarkdownStyle.borderColor }
+    }
+    Component {
+        id: html
+        Text {
+            text: root.node.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: MarkdownStyle.paragraphSize
+            color: MarkdownStyle.textColor
+        }
+    }
+    Component {
+        id: footnotes
+        FootnotesBlock { node: root.node; view: root.view }
+    }
+}

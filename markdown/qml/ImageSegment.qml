@@ -1,0 +1,40 @@
+// An image of the document, made by the view's image delegate (or a plain image without one).
+pragma ComponentBehavior: Bound
+import QtQuick
+
+Item {
+    id: root
+
+    required property var segment
+    required property ListView view
+    property Item image: null
+
+    implicitHeight: image ? image.height : 0
+    implicitWidth: image ? image.implicitWidth : 0
+
+    Component {
+        id: plainImage
+        Image {
+            required property string source
+            property string alt
+            property string title
+            property string href
+            required property real availableWidth
+            width: availableWidth
+            height: status === Image.Ready
+                    ? width * sourceSize.height / Math.max(1, sourceSize.width) : 0
+            fillMode: Image.PreserveAspectFit
+        }
+    }
+
+    Component.onCompleted: {
+        const component = root.view.imageDelegate || plainImage
+        image = component.createObject(root, {
+            source: segment.source,
+            alt: segment.alt,
+            title: segment.title,
+            href: segment.href,
+            availableWidth: Qt.binding(() => root.width)
+        })
+    }
+}

@@ -1,0 +1,54 @@
+// Inline content: rich text runs, and images standing between them.
+pragma ComponentBehavior: Bound
+import QtQuick
+
+Column {
+    id: root
+
+    required property var segments
+    required property ListView view
+    property int pixelSize: MarkdownStyle.paragraphSize
+    property int fontWeight: Font.Normal
+    property real lineHeight: 1.0
+    property int horizontalAlignment: Text.AlignLeft
+    // The width the content would take unwrapped; tables size their columns by it.
+    readonly property real naturalWidth: {
+        let widest = 0
+        for (let i = 0; i < segmentRepeater.count; ++i) {
+            const loader = segmentRepeater.itemAt(i)
+            if (loader && loader.item)
+                widest = Math.max(widest, loader.item.implicitWidth)
+        }
+        return widest
+    }
+
+    Repeater {
+        id: segmentRepeater
+        model: root.segments
+        delegate: Loader {
+            id: segment
+            required property var modelData
+            width: root.width
+            sourceComponent: modelData.image ? image : text
+
+            Component {
+                id: text
+                RichText {
+                    html: segment.modelData.html
+                    view: root.view
+                    font.pixelSize: root.pixelSize
+                    font.weight: root.fontWeight
+                    lineHeight: root.lineHeight
+                    horizontalAlignment: root.horizontalAlignment
+                }
+            }
+            Component {
+                id: image
+                ImageSegment {
+                    segment: segment.modelData
+                    view: root.view
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,23 @@
+// A horizontal scroller inside a document: the mouse drags it sideways instead of selecting,
+// and its scrolling is reported to the view's listeners.
+import QtQuick
+
+Flickable {
+    id: root
+
+    required property ListView view
+
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: contentWidth > width
+    clip: true
+    pressDelay: 0
+
+    readonly property real maxExtent: Math.max(0, contentWidth - width)
+
+    function notify(kind) { root.view.scrolled(kind, root.contentX, root.maxExtent, false) }
+
+    onMovementStarted: notify("start")
+    onMovementEnded: notify("end")
+    onContentXChanged: if (moving) notify("update")
+}
