@@ -1,0 +1,751 @@
+// SPDX-License-Identifier: MIT
+#include "markdown_blocks.h"
+
+#include "markdown_style.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <QByteArray>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace markdown {
+namespace {
+
+// Formatting tags nested deeper than this are left out (their text stays). It bounds the work of
+// closing and reopening the open tags around every image, and Qt's rich text gains nothing from
+// deeper nesting.
+constexpr int maxInlineNesting = 32;
+
+constexpr const char *extensionNames[] = {"table", "strikethrough", "autolink", "tasklist"};
+
+struct Shared {
+    std::vector<cmark_syntax_extension *> extensions;
+    QByteArray linkStyle;
+    QByteArray codeSpanOpen;
+};
+
+const Shared &shared()
+{
+    static std::once_flag once;
+    static Shared value;
+    std::call_once(once, [] {
+        cmark_gfm_core_extensions_ensure_registered();
+        for (const char *name : extensionNames) {
+            if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
+                value.extensions.push_back(extension);
+        }
+        value.linkStyle = MarkdownStyle::linkStyle.toUtf8();
+        value.codeSpanOpen = "<span style=\"" + MarkdownStyle::codeSpanStyle.toUtf8() + "\">";
+    });
+    return value;
+}
+
+// cmark-gfm adds the extensions' special characters to one process-wide table while it parses
+// inlines and takes them out again afterwards, so two inline passes at once would disturb each
+// other (strikethrough or autolinks missed at random). The block pass and our conversion run free.
+std::mutex inlinePassMutex;
+
+struct TreeDeleter {
+    void operator()(cmark_node *node) const { cmark_node_free(node); }
+};
+struct ParserDeleter {
+    void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
+};
+struct IterDeleter {
+    void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
+};
+using IterPtr = std::unique_ptr<cmark_iter, IterDeleter>;
+
+struct Bytes {
+    const char *data = "";
+    qsizetype size = 0;
+};
+
+Bytes literalOf(cmark_node *node)
+{
+    const char *text = cmark_node_get_literal(node);
+    if (!text)
+        return {};
+    return {text, qsizetype(std::strlen(text))};
+}
+
+Bytes withoutFinalLineFeed(Bytes bytes)
+{
+    if (bytes.size > 0 && bytes.data[bytes.size - 1] == '\n')
+        --bytes.size;
+    return bytes;
+}
+
+QString toQString(Bytes bytes)
+{
+    return QString::fromUtf8(bytes.data, bytes.size);
+}
+
+void appendEscaped(QByteArray &out, const char *text, qsizetype size)
+{
+    const char *run = text;
+    const char *const end = text + size;
+    for (const char *p = text; p != end; ++p) {
+        const char *entity;
+        switch (*p) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        default:
+            continue;
+        }
+        out.append(run, p - run);
+        out.append(entity);
+        run = p + 1;
+    }
+    out.append(run, end - run);
+}
+
+void appendEscaped(QByteArray &out, Bytes bytes)
+{
+    appendEscaped(out, bytes.data, bytes.size);
+}
+
+// Rich text collapses runs of white space, so every space of a code span that is not a lone
+// space between two other characters becomes a no-break space; lone spaces stay breakable.
+void appendCodeEscaped(QByteArray &out, Bytes bytes)
+{
+    const char *text = bytes.data;
+    for (qsizetype i = 0; i < bytes.size; ++i) {
+        const char c = text[i];
+        if (c == ' ') {
+            const bool lone =
+                i > 0 && i + 1 < bytes.size && text[i - 1] != ' ' && text[i + 1] != ' ';
+            out.append(lone ? " " : "&nbsp;");
+        } else if (c == '&' || c == '<' || c == '>' || c == '"') {
+            appendEscaped(out, text + i, 1);
+        } else {
+            out.append(c);
+        }
+    }
+}
+
+// Escaped text with its line feeds as line breaks, for text shown literally inside rich text.
+void appendEscapedLines(QByteArray &out, Bytes bytes)
+{
+    const char *start = bytes.data;
+    const char *const end = bytes.data + bytes.size;
+    while (start != end) {
+        const char *lineEnd = static_cast<const char *>(std::memchr(start, '\n', end - start));
+        if (!lineEnd) {
+            appendEscaped(out, start, end - start);
+            break;
+        }
+        appendEscaped(out, start, lineEnd - start);
+        out.append("<br>");
+        start = lineEnd + 1;
+    }
+}
+
+bool hasVisibleText(Bytes bytes)
+{
+    for (qsizetype i = 0; i < bytes.size; ++i) {
+        const char c = bytes.data[i];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return true;
+    }
+    return false;
+}
+
+bool isTypeString(cmark_node *node, const char *name)
+{
+    const char *type = cmark_node_get_type_string(node);
+    return type && std::strcmp(type, name) == 0;
+}
+
+// Collects rich-text runs; an image ends the current run and starts the next one with the same
+// formatting open again.
+class InlineWriter {
+public:
+    InlineWriter(const Shared &shared, QByteArray *plain) : m_shared(shared), m_plain(plain)
+    {
+        m_html.reserve(128);
+    }
+
+    void text(Bytes bytes)
+    {
+        appendEscaped(m_html, bytes);
+        if (!m_hasContent)
+            m_hasContent = hasVisibleText(bytes);
+        if (m_plain)
+            m_plain->append(bytes.data, bytes.size);
+    }
+
+    void softBreak()
+    {
+        m_html.append(' ');
+        if (m_plain)
+            m_plain->append(' ');
+    }
+
+    void lineBreak()
+    {
+        m_html.append("<br>");
+        if (m_plain)
+            m_plain->append(' ');
+    }
+
+    void code(Bytes bytes)
+    {
+        m_html.append(m_shared.codeSpanOpen);
+        appendCodeEscaped(m_html, bytes);
+        m_html.append("</span>");
+        m_hasContent = true;
+        if (m_plain)
+            m_plain->append(bytes.data, bytes.size);
+    }
+
+    void footnoteReference(Bytes number, const QByteArray &label)
+    {
+        m_html.append("<sup><a href=\"#fn-");
+        appendEscaped(m_html, label.constData(), label.size());
+        m_html.append("\" style=\"");
+        m_html.append(m_shared.linkStyle);
+        m_html.append("\">");
+        appendEscaped(m_html, number);
+        m_html.append("</a></sup>");
+        m_hasContent = true;
+    }
+
+    void open(QByteArray openTag, const char *closeTag)
+    {
+        if (m_depth++ >= maxInlineNesting)
+            return;
+        m_html.append(openTag);
+        m_open.push_back({std::move(openTag), closeTag});
+    }
+
+    void close()
+    {
+        if (--m_depth >= maxInlineNesting)
+            return;
+        m_html.append(m_open.back().close);
+        m_open.pop_back();
+    }
+
+    void image(Segment image)
+    {
+        closeAll();
+        finishRun();
+        m_segments.push_back(std::move(image));
+        for (const OpenTag &tag : m_open)
+            m_html.append(tag.open);
+    }
+
+    Inline finish()
+    {
+        closeAll();
+        finishRun();
+        return std::move(m_segments);
+    }
+
+private:
+    struct OpenTag {
+        QByteArray open;
+        const char *close;
+    };
+
+    void closeAll()
+    {
+        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
+            m_html.append(it->close);
+    }
+
+    void finishRun()
+    {
+        if (m_hasContent) {
+            Segment segment;
+            segment.html = QString::fromUtf8(m_html);
+            m_segments.push_back(std::move(segment));
+        }
+        m_html.clear();
+        m_hasContent = false;
+    }
+
+    const Shared &m_shared;
+    QByteArray *m_plain;
+    QByteArray m_html;
+    bool m_hasContent = false;
+    int m_depth = 0;
+    std::vector<OpenTag> m_open;
+    Inline m_segments;
+};
+
+class Converter {
+public:
+    Converter(const QByteArray &source, const Shared &shared) : m_source(source), m_shared(shared)
+    {
+    }
+
+    Document convert(cmark_node *root)
+    {
+        std::vector<cmark_node *> definitions;
+        for (cmark_node *child = cmark_node_first_child(root); child;
+             child = cmark_node_next(child)) {
+            if (cmark_node_get_type(child) == CMARK_NODE_FOOTNOTE_DEFINITION)
+                definitions.push_back(child);
+        }
+        // cmark-gfm keeps only referenced definitions and orders them by their numbers.
+        m_footnoteLabels.reserve(definitions.size());
+        for (cmark_node *definition : definitions)
+            m_footnoteLabels.push_back(footnoteLabel(definition, m_footnoteLabels.size() + 1));
+
+        for (cmark_node *child = cmark_node_first_child(root); child;
+             child = cmark_node_next(child)) {
+            if (cmark_node_get_type(child) == CMARK_NODE_FOOTNOTE_DEFINITION)
+                continue;
+            m_blockIndex = int(m_document.blocks.size());
+            m_document.blocks.push_back(convertBlock(child, 0));
+        }
+
+        if (!definitions.empty()) {
+            m_blockIndex = int(m_document.blocks.size());
+            Node footnotes;
+            footnotes.kind = Node::Kind::Footnotes;
+            footnotes.children.reserve(definitions.size());
+            for (std::size_t i = 0; i < definitions.size(); ++i) {
+                Node definition;
+                definition.kind = Node::Kind::FootnoteDefinition;
+                definition.text = QString::fromUtf8(m_footnoteLabels[i]);
+                convertBlocks(definitions[i], definition.children, 1);
+                footnotes.children.push_back(std::move(definition));
+            }
+            m_document.blocks.push_back(std::move(footnotes));
+        }
+        return std::move(m_document);
+    }
+
+private:
+    void convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth)
+    {
+        for (cmark_node *child = cmark_node_first_child(parent); child;
+             child = cmark_node_next(child)) {
+            if (cmark_node_get_type(child) == CMARK_NODE_FOOTNOTE_DEFINITION)
+                continue;
+            out.push_back(convertBlock(child, depth));
+        }
+    }
+
+    Node convertBlock(cmark_node *node, int depth)
+    {
+        Node block;
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_PARAGRAPH:
+            block.kind = Node::Kind::Paragraph;
+            block.content = convertInlines(node, nullptr);
+            break;
+        case CMARK_NODE_HEADING: {
+            block.kind = Node::Kind::Heading;
+            block.level = cmark_node_get_heading_level(node);
+            QByteArray plain;
+            block.content = convertInlines(node, &plain);
+            addHeading(block.level, block.content, plain);
+            break;
+        }
+        case CMARK_NODE_BLOCK_QUOTE:
+            if (depth >= maxContainerDepth)
+                return flatten(node);
+            block.kind = Node::Kind::Quote;
+            convertBlocks(node, block.children, depth + 1);
+            break;
+        case CMARK_NODE_LIST:
+            if (depth >= maxContainerDepth)
+                return flatten(node);
+            block.kind = Node::Kind::List;
+            block.ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+            if (block.ordered)
+                block.start = cmark_node_get_list_start(node);
+            block.tight = cmark_node_get_list_tight(node) != 0;
+            for (cmark_node *item = cmark_node_first_child(node); item;
+                 item = cmark_node_next(item)) {
+                Node entry;
+                entry.kind = Node::Kind::ListItem;
+                if (isTypeString(item, "tasklist"))
+                    entry.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 2 : 1;
+                convertBlocks(item, entry.children, depth + 1);
+                block.children.push_back(std::move(entry));
+            }
+            break;
+        case CMARK_NODE_CODE_BLOCK: {
+            block.kind = Node::Kind::Code;
+            const char *info = cmark_node_get_fence_info(node);
+            if (info) {
+                qsizetype length = 0;
+                while (info[length] && info[length] != ' ' && info[length] != '\t')
+                    ++length;
+                block.language = QString::fromUtf8(info, length);
+            }
+            block.text = toQString(withoutFinalLineFeed(literalOf(node)));
+            break;
+        }
+        case CMARK_NODE_HTML_BLOCK:
+            block.kind = Node::Kind::Html;
+            block.text = toQString(withoutFinalLineFeed(literalOf(node)));
+            break;
+        case CMARK_NODE_THEMATIC_BREAK:
+            block.kind = Node::Kind::ThematicBreak;
+            break;
+        default:
+            if (isTypeString(node, "table"))
+                return convertTable(node);
+            return flatten(node);
+        }
+        return block;
+    }
+
+    Node convertTable(cmark_node *table)
+    {
+        Node block;
+        block.kind = Node::Kind::Table;
+        const int columns = qMax(1, int(cmark_gfm_extensions_get_table_columns(table)));
+        const uint8_t *alignments = cmark_gfm_extensions_get_table_alignments(table);
+        block.alignments.reserve(columns);
+        for (int column = 0; column < columns; ++column) {
+            switch (alignments ? alignments[column] : 0) {
+            case 'l':
+                block.alignments.push_back(Node::Align::Left);
+                break;
+            case 'c':
+                block.alignments.push_back(Node::Align::Center);
+                break;
+            case 'r':
+                block.alignments.push_back(Node::Align::Right);
+                break;
+            default:
+                block.alignments.push_back(Node::Align::None);
+            }
+        }
+
+        const std::size_t maxRows = std::size_t(qMax(1, maxTableCells / columns));
+        cmark_node *row = cmark_node_first_child(table);
+        for (; row && block.rows.size() < maxRows; row = cmark_node_next(row)) {
+            std::vector<Inline> cells;
+            cells.reserve(columns);
+            for (cmark_node *cell = cmark_node_first_child(row);
+                 cell && int(cells.size()) < columns; cell = cmark_node_next(cell))
+                cells.push_back(convertInlines(cell, nullptr));
+            cells.resize(columns);
+            block.rows.push_back(std::move(cells));
+        }
+        if (row) {
+            qsizetype skipped = 0;
+            for (; row; row = cmark_node_next(row))
+                ++skipped;
+            QByteArray note = "\xE2\x80\xA6 table truncated (" + QByteArray::number(skipped) +
+                              (skipped == 1 ? " more row)" : " more rows)");
+            Segment segment;
+            segment.html = QString::fromUtf8(note);
+            std::vector<Inline> cells(columns);
+            cells[0].push_back(std::move(segment));
+            block.rows.push_back(std::move(cells));
+        }
+        return block;
+    }
+
+    // Content nested beyond the depth bound (or of a kind we do not know) becomes one paragraph
+    // of plain text, one line per block; its headings are still listed.
+    Node flatten(cmark_node *container)
+    {
+        QByteArray html;
+        bool pendingBreak = false;
+        auto separate = [&] {
+            if (pendingBreak && !html.isEmpty())
+                html.append("<br>");
+            pendingBreak = false;
+        };
+
+        IterPtr iter(cmark_iter_new(container));
+        cmark_event_type event;
+        while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+            cmark_node *node = cmark_iter_get_node(iter.get());
+            const cmark_node_type type = cmark_node_get_type(node);
+            if (event == CMARK_EVENT_EXIT) {
+                if ((type & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_BLOCK)
+                    pendingBreak = true;
+                continue;
+            }
+            switch (type) {
+            case CMARK_NODE_HEADING: {
+                QByteArray plain;
+                const Inline content = convertInlines(node, &plain);
+                addHeading(cmark_node_get_heading_level(node), content, plain);
+                separate();
+                appendEscaped(html, plain.constData(), plain.size());
+                pendingBreak = true;
+                cmark_iter_reset(iter.get(), node, CMARK_EVENT_EXIT);
+                break;
+            }
+            case CMARK_NODE_TEXT:
+            case CMARK_NODE_CODE:
+            case CMARK_NODE_HTML_INLINE:
+                separate();
+                appendEscaped(html, literalOf(node));
+                break;
+            case CMARK_NODE_SOFTBREAK:
+                html.append(' ');
+                break;
+            case CMARK_NODE_LINEBREAK:
+                html.append("<br>");
+                break;
+            case CMARK_NODE_CODE_BLOCK:
+            case CMARK_NODE_HTML_BLOCK:
+                separate();
+                appendEscapedLines(html, withoutFinalLineFeed(literalOf(node)));
+                pendingBreak = true;
+                break;
+            case CMARK_NODE_FOOTNOTE_REFERENCE:
+                html.append('[');
+                appendEscaped(html, literalOf(node));
+                html.append(']');
+                break;
+            default:
+                break;
+            }
+        }
+
+        Node block;
+        block.kind = Node::Kind::Paragraph;
+        if (!html.isEmpty()) {
+            Segment segment;
+            segment.html = QString::fromUtf8(html);
+            block.content.push_back(std::move(segment));
+        }
+        return block;
+    }
+
+    Inline convertInlines(cmark_node *parent, QByteArray *plain)
+    {
+        InlineWriter writer(m_shared, plain);
+        std::vector<const char *> links; // targets of the enclosing links, innermost last
+        IterPtr iter(cmark_iter_new(parent));
+        cmark_event_type event;
+        while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+            cmark_node *node = cmark_iter_get_node(iter.get());
+            if (node == parent)
+                continue;
+            const bool enter = event == CMARK_EVENT_ENTER;
+            switch (cmark_node_get_type(node)) {
+            case CMARK_NODE_TEXT:
+            case CMARK_NODE_HTML_INLINE:
+                writer.text(literalOf(node));
+                break;
+            case CMARK_NODE_CODE:
+                writer.code(literalOf(node));
+                break;
+            case CMARK_NODE_SOFTBREAK:
+                writer.softBreak();
+                break;
+            case CMARK_NODE_LINEBREAK:
+                writer.lineBreak();
+                break;
+            case CMARK_NODE_EMPH:
+                enter ? writer.open("<i>", "</i>") : writer.close();
+                break;
+            case CMARK_NODE_STRONG:
+                enter ? writer.open("<b>", "</b>") : writer.close();
+                break;
+            case CMARK_NODE_LINK:
+                if (enter) {
+                    const char *url = cmark_node_get_url(node);
+                    links.push_back(url ? url : "");
+                    QByteArray tag = "<a href=\"";
+                    appendEscaped(tag, links.back(), qsizetype(std::strlen(links.back())));
+                    tag.append("\" style=\"");
+                    tag.append(m_shared.linkStyle);
+                    tag.append("\">");
+                    writer.open(std::move(tag), "</a>");
+                } else {
+                    links.pop_back();
+                    writer.close();
+                }
+                break;
+            case CMARK_NODE_IMAGE: {
+                Segment image;
+                image.kind = Segment::Kind::Image;
+                image.source = QString::fromUtf8(cmark_node_get_url(node));
+                image.title = QString::fromUtf8(cmark_node_get_title(node));
+                if (!links.empty())
+                    image.href = QString::fromUtf8(links.back());
+                const QByteArray alt = plainTextUntilExit(iter.get(), node);
+                image.alt = QString::fromUtf8(alt);
+                if (plain)
+                    plain->append(alt);
+                writer.image(std::move(image));
+                break;
+            }
+            case CMARK_NODE_FOOTNOTE_REFERENCE: {
+                if (!enter)
+                    break;
+                const Bytes number = literalOf(node);
+                const long index = std::strtol(number.data, nullptr, 10) - 1;
+                if (index >= 0 && std::size_t(index) < m_footnoteLabels.size())
+                    writer.footnoteReference(number, m_footnoteLabels[std::size_t(index)]);
+                else
+                    writer.footnoteReference(number, QByteArray(number.data, number.size));
+                break;
+            }
+            default:
+                if (isTypeString(node, "strikethrough"))
+                    enter ? writer.open("<s>", "</s>") : writer.close();
+                else if (enter && !cmark_node_first_child(node))
+                    writer.text(literalOf(node));
+                break;
+            }
+        }
+        return writer.finish();
+    }
+
+    // Walks on to the exit of `node`, collecting the plain text of everything inside it.
+    static QByteArray plainTextUntilExit(cmark_iter *iter, cmark_node *node)
+    {
+        QByteArray text;
+        cmark_event_type event;
+        while ((event = cmark_iter_next(iter)) != CMARK_EVENT_DONE) {
+            cmark_node *current = cmark_iter_get_node(iter);
+            if (current == node)
+                break;
+            if (event != CMARK_EVENT_ENTER)
+                continue;
+            switch (cmark_node_get_type(current)) {
+            case CMARK_NODE_TEXT:
+            case CMARK_NODE_CODE:
+            case CMARK_NODE_HTML_INLINE: {
+                const Bytes bytes = literalOf(current);
+                text.append(bytes.data, bytes.size);
+                break;
+            }
+            case CMARK_NODE_SOFTBREAK:
+            case CMARK_NODE_LINEBREAK:
+                text.append(' ');
+                break;
+            default:
+                break;
+            }
+        }
+        return text;
+    }
+
+    void addHeading(int level, const Inline &content, const QByteArray &plain)
+    {
+        Heading heading;
+        heading.level = level;
+        heading.plainText = QString::fromUtf8(plain);
+        heading.blockIndex = m_blockIndex;
+        for (const Segment &segment : content) {
+            if (segment.kind == Segment::Kind::Text)
+                heading.html += segment.html;
+            else
+                heading.html += segment.alt.toHtmlEscaped();
+        }
+        m_document.headings.push_back(std::move(heading));
+    }
+
+    // The public API does not give a definition's label, but its source position does: the
+    // definition starts after "[^label]:" and the blanks that follow it.
+    QByteArray footnoteLabel(cmark_node *definition, std::size_t number)
+    {
+        const QByteArray fallback = QByteArray::number(qulonglong(number));
+        const int line = cmark_node_get_start_line(definition);
+        const int column = cmark_node_get_start_column(definition);
+        if (line < 1 || column < 1 || !reachLine(line))
+            return fallback;
+
+        const char *s = m_source.constData();
+        const qsizetype lineStart = m_lineStarts[std::size_t(line - 1)];
+        const qsizetype lineEnd = std::size_t(line) < m_lineStarts.size()
+                                      ? m_lineStarts[std::size_t(line)]
+                                      : m_source.size();
+        qsizetype p = lineStart + column - 1;
+        if (p > lineEnd)
+            return fallback;
+        while (p > lineStart && (s[p - 1] == ' ' || s[p - 1] == '\t'))
+            --p;
+        if (p - lineStart < 5 || s[p - 1] != ':' || s[p - 2] != ']')
+            return fallback;
+        const qsizetype labelEnd = p - 2;
+        qsizetype runStart = labelEnd;
+        while (runStart > lineStart && isLabelByte(s[runStart - 1]))
+            --runStart;
+        // A label may itself hold "[^", so the definition opens at the first one of the run.
+        for (qsizetype k = runStart; k + 2 < labelEnd; ++k) {
+            if (s[k] == '[' && s[k + 1] == '^')
+                return QByteArray(s + k + 2, labelEnd - k - 2);
+        }
+        return fallback;
+    }
+
+    static bool isLabelByte(char c)
+    {
+        return c != ']' && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\0';
+    }
+
+    // Line starts as cmark counts lines (LF, CR LF or CR), found only as far as needed.
+    bool reachLine(int line)
+    {
+        if (m_lineStarts.empty())
+            m_lineStarts.push_back(0);
+        const char *s = m_source.constData();
+        const qsizetype size = m_source.size();
+        while (m_lineStarts.size() < std::size_t(line) && m_scanned < size) {
+            const char c = s[m_scanned++];
+            if (c == '\r' && m_scanned < size && s[m_scanned] == '\n')
+                ++m_scanned;
+            if (c == '\n' || c == '\r')
+                m_lineStarts.push_back(m_scanned);
+        }
+        return m_lineStarts.size() >= std::size_t(line);
+    }
+
+    const QByteArray &m_source;
+    const Shared &m_shared;
+    std::vector<QByteArray> m_footnoteLabels; // by footnote number - 1, as UTF-8
+    std::vector<qsizetype> m_lineStarts;
+    qsizetype m_scanned = 0;
+    int m_blockIndex = 0;
+    Document m_document;
+};
+
+} // namespace
+
+Document parse(QStringView text)
+{
+    const Shared &extensions = shared();
+    const QByteArray source = text.toUtf8();
+
+    std::unique_ptr<cmark_parser, ParserDeleter> parser(
+        cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
+    for (cmark_syntax_extension *extension : extensions.extensions)
+        cmark_parser_attach_syntax_extension(parser.get(), extension);
+    cmark_parser_feed(parser.get(), source.constData(), std::size_t(source.size()));
+
+    std::unique_ptr<cmark_node, TreeDeleter> root;
+    {
+        const std::lock_guard lock(inlinePassMutex);
+        root.reset(cmark_parser_finish(parser.get()));
+    }
+    parser.reset();
+    if (!root)
+        return {};
+
+    return Converter(source, extensions).convert(root.get());
+}
+
+} // namespace markdown

@@ -1,0 +1,744 @@
+// SPDX-License-Identifier: MIT
+#include "markdown_blocks.h"
+#include "markdown_style.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <algorithm>
+#include <numeric>
+
+using markdown::Document;
+using markdown::Inline;
+using markdown::Node;
+using markdown::Segment;
+
+namespace {
+
+QString kindName(Node::Kind kind)
+{
+    switch (kind) {
+    case Node::Kind::Paragraph:
+        return QStringLiteral("paragraph");
+    case Node::Kind::Heading:
+        return QStringLiteral("heading");
+    case Node::Kind::List:
+        return QStringLiteral("list");
+    case Node::Kind::ListItem:
+        return QStringLiteral("item");
+    case Node::Kind::Quote:
+        return QStringLiteral("quote");
+    case Node::Kind::Code:
+        return QStringLiteral("code");
+    case Node::Kind::Table:
+        return QStringLiteral("table");
+    case Node::Kind::ThematicBreak:
+        return QStringLiteral("break");
+    case Node::Kind::Html:
+        return QStringLiteral("html");
+    case Node::Kind::Footnotes:
+        return QStringLiteral("footnotes");
+    case Node::Kind::FootnoteDefinition:
+        return QStringLiteral("definition");
+    }
+    return {};
+}
+
+QString kinds(const std::vector<Node> &nodes)
+{
+    QStringList names;
+    for (const Node &node : nodes)
+        names << kindName(node.kind);
+    return names.join(QLatin1Char(' '));
+}
+
+// Text runs as "T:html", images as "I:source|alt|title|href".
+QStringList describe(const Inline &content)
+{
+    QStringList out;
+    for (const Segment &segment : content) {
+        if (segment.kind == Segment::Kind::Text)
+            out << QStringLiteral("T:") + segment.html;
+        else
+            out << QStringLiteral("I:") + segment.source + QLatin1Char('|') + segment.alt +
+                       QLatin1Char('|') + segment.title + QLatin1Char('|') + segment.href;
+    }
+    return out;
+}
+
+QString html(const Inline &content)
+{
+    QString out;
+    for (const Segment &segment : content)
+        out += segment.html;
+    return out;
+}
+
+QString link(const QString &href, const QString &text)
+{
+    return QStringLiteral("<a href=\"") + href + QStringLiteral("\" style=\"") +
+           MarkdownStyle::linkStyle + QStringLiteral("\">") + text + QStringLiteral("</a>");
+}
+
+QString codeSpan(const QString &escaped)
+{
+    return QStringLiteral("<span style=\"") + MarkdownStyle::codeSpanStyle + QStringLiteral("\">") +
+           escaped + QStringLiteral("</span>");
+}
+
+QString footnoteRef(const QString &label, const QString &number)
+{
+    return QStringLiteral("<sup>") + link(QStringLiteral("#fn-") + label, number) +
+           QStringLiteral("</sup>");
+}
+
+// Nesting of quotes, lists and footnote definitions; list items ride on their list.
+int containerDepth(const Node &node)
+{
+    int deepest = 0;
+    for (const Node &child : node.children)
+        deepest = std::max(deepest, containerDepth(child));
+    const bool counts = node.kind == Node::Kind::Quote || node.kind == Node::Kind::List ||
+                        node.kind == Node::Kind::FootnoteDefinition;
+    return deepest + (counts ? 1 : 0);
+}
+
+int documentDepth(const Document &document)
+{
+    int deepest = 0;
+    for (const Node &block : document.blocks)
+        deepest = std::max(deepest, containerDepth(block));
+    return deepest;
+}
+
+void collectText(const Node &node, QString &out)
+{
+    out += html(node.content) + node.text;
+    for (const auto &row : node.rows) {
+        for (const Inline &cell : row)
+            out += html(cell);
+    }
+    for (const Node &child : node.children)
+        collectText(child, out);
+}
+
+QString allText(const Document &document)
+{
+    QString out;
+    for (const Node &block : document.blocks)
+        collectText(block, out);
+    return out;
+}
+
+QString repeated(const QString &unit, int count)
+{
+    return unit.repeated(count);
+}
+
+} // namespace
+
+class TestMarkdownBlocks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blockNumbering_data();
+    void blockNumbering();
+    void headings_data();
+    void headings();
+    void headingKeepsFormatting();
+    void inlineRichText_data();
+    void inlineRichText();
+    void footnotes();
+    void footnoteLabels_data();
+    void footnoteLabels();
+    void images_data();
+    void images();
+    void lists_data();
+    void lists();
+    void table();
+    void tableCellsAreCapped();
+    void code_data();
+    void code();
+    void htmlBlockIsLiteral();
+    void hostileInputs_data();
+    void hostileInputs();
+    void emphasisNestingIsBounded();
+    void parallelParsesAgree();
+    void gfmExamples();
+};
+
+void TestMarkdownBlocks::blockNumbering_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blank lines") << QStringLiteral("\n\n   \n") << QString();
+    QTest::newRow("reference definition only") << QStringLiteral("[a]: https://x.y\n") << QString();
+    QTest::newRow("list holding a code block")
+        << QStringLiteral("- a\n\n  ```\n  code\n  ```\n- b\n\n      indented\n")
+        << QStringLiteral("list");
+    QTest::newRow("every kind in order")
+        << QStringLiteral("# H\n\npara\n\n- a\n- b\n\n> q\n\n```\nc\n```\n\n| a |\n|---|\n| b "
+                          "|\n\n---\n\n<div>x</div>\n")
+        << QStringLiteral("heading paragraph list quote code table break html");
+    QTest::newRow("setext heading")
+        << QStringLiteral("Title\n=====\n\ntext\n") << QStringLiteral("heading paragraph");
+    QTest::newRow("reference definition between paragraphs")
+        << QStringLiteral("a\n\n[x]: /u\n\nb [x]\n") << QStringLiteral("paragraph paragraph");
+    QTest::newRow("footnotes gathered last")
+        << QStringLiteral("a[^1]\n\n[^1]: note\n\nb[^2]\n\n[^2]: other\n")
+        << QStringLiteral("paragraph paragraph footnotes");
+    QTest::newRow("two lists split by a change of marker")
+        << QStringLiteral("- a\n+ b\n") << QStringLiteral("list list");
+}
+
+void TestMarkdownBlocks::blockNumbering()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, expected);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), expected);
+    if (expected.isEmpty())
+        QVERIFY(document.headings.empty());
+}
+
+void TestMarkdownBlocks::headings_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<QList<int>>("blocks");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("levels") << QStringLiteral(
+                                   "# a\n## b\n### c\n#### d\n##### e\n###### f\n####### g\n")
+                            << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{0, 1, 2, 3, 4, 5}
+                            << QStringList{"a", "b", "c", "d", "e", "f"};
+    QTest::newRow("in a quote and a list item")
+        << QStringLiteral("para\n\n> # A\n> text\n> ## B\n\n- x\n\n  ### C\n\n# D\n")
+        << QList<int>{1, 2, 3, 1} << QList<int>{1, 1, 2, 3} << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("setext") << QStringLiteral("A\n=\n\nB\n---\n\n- C\n  -\n") << QList<int>{1, 2, 2}
+                            << QList<int>{0, 1, 2} << QStringList{"A", "B", "C"};
+    QTest::newRow("in a footnote")
+        << QStringLiteral("x[^n]\n\n[^n]: # Note head\n\n# After\n") << QList<int>{1, 1}
+        << QList<int>{1, 2} << QStringList{"After", "Note head"};
+    QTest::newRow("below the depth bound")
+        << repeated(QStringLiteral(">"), markdown::maxContainerDepth + 8) +
+               QStringLiteral(" # Deep\n\n## Next\n")
+        << QList<int>{1, 2} << QList<int>{0, 1} << QStringList{"Deep", "Next"};
+    QTest::newRow("not headings") << QStringLiteral("#no\n\n    # code\n\n\\# escaped\n")
+                                  << QList<int>{} << QList<int>{} << QStringList{};
+}
+
+void TestMarkdownBlocks::headings()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QList<int>, levels);
+    QFETCH(QList<int>, blocks);
+    QFETCH(QStringList, texts);
+
+    const Document document = markdown::parse(markdown);
+    QList<int> actualLevels;
+    QList<int> actualBlocks;
+    QStringList actualTexts;
+    for (const markdown::Heading &heading : document.headings) {
+        actualLevels << heading.level;
+        actualBlocks << heading.blockIndex;
+        actualTexts << heading.plainText;
+    }
+    QCOMPARE(actualLevels, levels);
+    QCOMPARE(actualBlocks, blocks);
+    QCOMPARE(actualTexts, texts);
+    for (const markdown::Heading &heading : document.headings)
+        QVERIFY(heading.blockIndex < int(document.blocks.size()));
+}
+
+void TestMarkdownBlocks::headingKeepsFormatting()
+{
+    const Document document =
+        markdown::parse(QStringLiteral("## The `a  b` *way* & ![pic](p.png) [go](u)\n"));
+    QCOMPARE(document.headings.size(), std::size_t(1));
+    const markdown::Heading &heading = document.headings.front();
+    QCOMPARE(heading.plainText, QStringLiteral("The a  b way & pic go"));
+    QCOMPARE(heading.html, QStringLiteral("The ") + codeSpan(QStringLiteral("a&nbsp;&nbsp;b")) +
+                               QStringLiteral(" <i>way</i> &amp; pic ") +
+                               link(QStringLiteral("u"), QStringLiteral("go")));
+    const Node &block = document.blocks.front();
+    QCOMPARE(block.kind, Node::Kind::Heading);
+    QCOMPARE(block.level, 2);
+    QCOMPARE(describe(block.content).size(), 3);
+}
+
+void TestMarkdownBlocks::inlineRichText_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("emphasis") << QStringLiteral("*a* _b_") << QStringLiteral("<i>a</i> <i>b</i>");
+    QTest::newRow("strong") << QStringLiteral("**a** __b__") << QStringLiteral("<b>a</b> <b>b</b>");
+    QTest::newRow("strong inside emphasis")
+        << QStringLiteral("*a **b** c*") << QStringLiteral("<i>a <b>b</b> c</i>");
+    QTest::newRow("strikethrough")
+        << QStringLiteral("~~gone~~ ~x~") << QStringLiteral("<s>gone</s> <s>x</s>");
+    QTest::newRow("escaping") << QStringLiteral("a & b < c > \"d\" 'e'")
+                              << QStringLiteral("a &amp; b &lt; c &gt; &quot;d&quot; 'e'");
+    QTest::newRow("entities decoded")
+        << QStringLiteral("&copy; &amp; &#35; &lt;") << QStringLiteral("\u00A9 &amp; # &lt;");
+    QTest::newRow("backslash escapes")
+        << QStringLiteral("\\*not\\* \\<") << QStringLiteral("*not* &lt;");
+    QTest::newRow("code span spaces kept")
+        << QStringLiteral("`a  b` and `x y` and `  p  `")
+        << codeSpan(QStringLiteral("a&nbsp;&nbsp;b")) + QStringLiteral(" and ") +
+               codeSpan(QStringLiteral("x y")) + QStringLiteral(" and ") +
+               codeSpan(QStringLiteral("&nbsp;p&nbsp;"));
+    QTest::newRow("code span escaped")
+        << QStringLiteral("`<b>&\"`") << codeSpan(QStringLiteral("&lt;b&gt;&amp;&quot;"));
+    QTest::newRow("link with & and quote in its target")
+        << QStringLiteral("[t *e*](http://x.y/?a=1&b=\"2\" \"title\")")
+        << link(QStringLiteral("http://x.y/?a=1&amp;b=&quot;2&quot;"),
+                QStringLiteral("t <i>e</i>"));
+    QTest::newRow("reference link")
+        << QStringLiteral("[t][r]\n\n[r]: https://r.example\n")
+        << link(QStringLiteral("https://r.example"), QStringLiteral("t"));
+    QTest::newRow("angle autolink")
+        << QStringLiteral("<https://a.b/c>")
+        << link(QStringLiteral("https://a.b/c"), QStringLiteral("https://a.b/c"));
+    QTest::newRow("www autolink") << QStringLiteral("see www.example.com now")
+                                  << QStringLiteral("see ") +
+                                         link(QStringLiteral("http://www.example.com"),
+                                              QStringLiteral("www.example.com")) +
+                                         QStringLiteral(" now");
+    QTest::newRow("https autolink")
+        << QStringLiteral("at https://x.y.")
+        << QStringLiteral("at ") +
+               link(QStringLiteral("https://x.y"), QStringLiteral("https://x.y")) +
+               QStringLiteral(".");
+    QTest::newRow("e-mail autolink")
+        << QStringLiteral("mail a@b.example")
+        << QStringLiteral("mail ") +
+               link(QStringLiteral("mailto:a@b.example"), QStringLiteral("a@b.example"));
+    QTest::newRow("inline html literal") << QStringLiteral("a<br>b <span class=\"x\">c</span>")
+                                         << QStringLiteral("a&lt;br&gt;b &lt;span "
+                                                           "class=&quot;x&quot;&gt;c&lt;/span&gt;");
+    QTest::newRow("soft break") << QStringLiteral("a\nb") << QStringLiteral("a b");
+    QTest::newRow("hard breaks") << QStringLiteral("a  \nb\\\nc") << QStringLiteral("a<br>b<br>c");
+    QTest::newRow("footnote reference")
+        << QStringLiteral("a[^x] b\n\n[^x]: note\n")
+        << QStringLiteral("a") + footnoteRef(QStringLiteral("x"), QStringLiteral("1")) +
+               QStringLiteral(" b");
+    QTest::newRow("missing footnote is text")
+        << QStringLiteral("a[^none]") << QStringLiteral("a[^none]");
+}
+
+void TestMarkdownBlocks::inlineRichText()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, expected);
+
+    const Document document = markdown::parse(markdown);
+    QVERIFY(!document.blocks.empty());
+    const Node &paragraph = document.blocks.front();
+    QCOMPARE(paragraph.kind, Node::Kind::Paragraph);
+    QCOMPARE(describe(paragraph.content), QStringList{QStringLiteral("T:") + expected});
+}
+
+void TestMarkdownBlocks::footnotes()
+{
+    const Document document = markdown::parse(
+        QStringLiteral("b[^beta] a[^alpha] again[^beta]\n\n[^alpha]: First *A*\n[^beta]: Second "
+                       "B\n\n    more of B\n[^unused]: never shown\n"));
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph footnotes"));
+    QCOMPARE(html(document.blocks[0].content),
+             QStringLiteral("b") + footnoteRef(QStringLiteral("beta"), QStringLiteral("1")) +
+                 QStringLiteral(" a") + footnoteRef(QStringLiteral("alpha"), QStringLiteral("2")) +
+                 QStringLiteral(" again") +
+                 footnoteRef(QStringLiteral("beta"), QStringLiteral("1")));
+
+    const Node &footnotes = document.blocks[1];
+    QCOMPARE(kinds(footnotes.children), QStringLiteral("definition definition"));
+    const Node &first = footnotes.children[0];
+    QCOMPARE(first.text, QStringLiteral("beta"));
+    QCOMPARE(kinds(first.children), QStringLiteral("paragraph paragraph"));
+    QCOMPARE(html(first.children[0].content), QStringLiteral("Second B"));
+    QCOMPARE(html(first.children[1].content), QStringLiteral("more of B"));
+    const Node &second = footnotes.children[1];
+    QCOMPARE(second.text, QStringLiteral("alpha"));
+    QCOMPARE(html(second.children[0].content), QStringLiteral("First <i>A</i>"));
+}
+
+void TestMarkdownBlocks::footnoteLabels_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("plain") << QStringLiteral("x[^a]\n\n[^a]: A\n") << QStringList{"a"};
+    QTest::newRow("in reference order")
+        << QStringLiteral("[^two] [^one]\n\n[^one]: 1\n[^two]: 2\n") << QStringList{"two", "one"};
+    QTest::newRow("carriage returns") << QStringLiteral("x[^a]\r\r[^a]: A\r") << QStringList{"a"};
+    QTest::newRow("crlf after long lines")
+        << QStringLiteral("long line one\r\nx[^a]\r\n\r\n[^a]:   A\r\n") << QStringList{"a"};
+    QTest::newRow("byte-order mark")
+        << QStringLiteral("\uFEFF[^a]: A\n\nx[^a]\n") << QStringList{"a"};
+    QTest::newRow("inside a quote") << QStringLiteral("x[^q]\n\n> [^q]: Q\n") << QStringList{"q"};
+    QTest::newRow("tab after the colon")
+        << QStringLiteral("x[^t]\n\n[^t]:\tT\n") << QStringList{"t"};
+    QTest::newRow("empty definition") << QStringLiteral("x[^e]\n\n[^e]:\n") << QStringList{"e"};
+    QTest::newRow("non-ASCII label") << QStringLiteral("x[^\u00FCber]\n\n[^\u00FCber]: U\n")
+                                     << QStringList{QStringLiteral("\u00FCber")};
+    QTest::newRow("label with quote")
+        << QStringLiteral("x[^a\"b]\n\n[^a\"b]: Q\n") << QStringList{QStringLiteral("a\"b")};
+}
+
+void TestMarkdownBlocks::footnoteLabels()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, labels);
+
+    const Document document = markdown::parse(markdown);
+    QVERIFY(!document.blocks.empty());
+    const Node &footnotes = document.blocks.back();
+    QCOMPARE(footnotes.kind, Node::Kind::Footnotes);
+    QStringList actual;
+    for (const Node &definition : footnotes.children)
+        actual << definition.text;
+    QCOMPARE(actual, labels);
+    // The references point at the same labels.
+    const QString text = allText(document);
+    for (const QString &label : labels)
+        QVERIFY2(
+            text.contains(QStringLiteral("href=\"#fn-") + label.toHtmlEscaped() + QLatin1Char('"')),
+            qPrintable(text));
+}
+
+void TestMarkdownBlocks::images_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString linkOpen = QStringLiteral("<a href=\"https://l\" style=\"") +
+                             MarkdownStyle::linkStyle + QStringLiteral("\">");
+
+    QTest::newRow("between text") << QStringLiteral("a ![alt](img.png \"t\") b")
+                                  << QStringList{"T:a ", "I:img.png|alt|t|", "T: b"};
+    QTest::newRow("inside a link")
+        << QStringLiteral("[![alt](i.png)](https://x)") << QStringList{"I:i.png|alt||https://x"};
+    QTest::newRow("inside a link with text")
+        << QStringLiteral("[x ![a](i.png) y](https://l)")
+        << QStringList{QStringLiteral("T:") + linkOpen + QStringLiteral("x </a>"),
+                       "I:i.png|a||https://l",
+                       QStringLiteral("T:") + linkOpen + QStringLiteral(" y</a>")};
+    QTest::newRow("formatted alt")
+        << QStringLiteral("![*em* `c` **s**](i.png)") << QStringList{"I:i.png|em c s||"};
+    QTest::newRow("inside strong") << QStringLiteral("**b ![a](i.png) c**")
+                                   << QStringList{"T:<b>b </b>", "I:i.png|a||", "T:<b> c</b>"};
+    QTest::newRow("two images, only a break between")
+        << QStringLiteral("![a](i.png)\n![b](j.png)") << QStringList{"I:i.png|a||", "I:j.png|b||"};
+    QTest::newRow("no source") << QStringLiteral("![x]()") << QStringList{"I:|x||"};
+    QTest::newRow("reference image")
+        << QStringLiteral("![r][ref]\n\n[ref]: pic.png 'T'\n") << QStringList{"I:pic.png|r|T|"};
+}
+
+void TestMarkdownBlocks::images()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, expected);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
+    QCOMPARE(describe(document.blocks.front().content), expected);
+}
+
+void TestMarkdownBlocks::lists_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<bool>("ordered");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("tight");
+    QTest::addColumn<QList<int>>("tasks");
+
+    QTest::newRow("tasks") << QStringLiteral("- [x] done\n- [ ] open\n- plain\n- [X] upper\n")
+                           << false << 1 << true << QList<int>{2, 1, 0, 2};
+    QTest::newRow("ordered from 3")
+        << QStringLiteral("3. a\n4. [ ] b\n") << true << 3 << true << QList<int>{0, 1};
+    QTest::newRow("ordered from 0")
+        << QStringLiteral("0) a\n") << true << 0 << true << QList<int>{0};
+    QTest::newRow("loose") << QStringLiteral("* a\n\n* b\n") << false << 1 << false
+                           << QList<int>{0, 0};
+    QTest::newRow("not a task without text after the box")
+        << QStringLiteral("- [x]\n- [ ]x\n") << false << 1 << true << QList<int>{0, 0};
+}
+
+void TestMarkdownBlocks::lists()
+{
+    QFETCH(QString, markdown);
+    QFETCH(bool, ordered);
+    QFETCH(int, start);
+    QFETCH(bool, tight);
+    QFETCH(QList<int>, tasks);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("list"));
+    const Node &list = document.blocks.front();
+    QCOMPARE(list.ordered, ordered);
+    QCOMPARE(list.start, start);
+    QCOMPARE(list.tight, tight);
+    QList<int> actual;
+    for (const Node &item : list.children) {
+        QCOMPARE(item.kind, Node::Kind::ListItem);
+        actual << item.task;
+    }
+    QCOMPARE(actual, tasks);
+}
+
+void TestMarkdownBlocks::table()
+{
+    const Document document = markdown::parse(
+        QStringLiteral("| a | *b* | c | d |\n|:--|:-:|--:|---|\n| 1 | **2** |\n| `x\\|y` | a \\| b "
+                       "| 3 | 4 | 5 |\n"));
+    QCOMPARE(kinds(document.blocks), QStringLiteral("table"));
+    const Node &table = document.blocks.front();
+    const std::vector<Node::Align> alignments{Node::Align::Left, Node::Align::Center,
+                                              Node::Align::Right, Node::Align::None};
+    QVERIFY(table.alignments == alignments);
+    QCOMPARE(table.rows.size(), std::size_t(3));
+    for (const auto &row : table.rows)
+        QCOMPARE(row.size(), std::size_t(4));
+    QCOMPARE(describe(table.rows[0][1]), QStringList{"T:<i>b</i>"});
+    QCOMPARE(describe(table.rows[1][0]), QStringList{"T:1"});
+    QCOMPARE(describe(table.rows[1][1]), QStringList{"T:<b>2</b>"});
+    QVERIFY(table.rows[1][2].empty());
+    QVERIFY(table.rows[1][3].empty());
+    QCOMPARE(describe(table.rows[2][0]),
+             QStringList{QStringLiteral("T:") + codeSpan(QStringLiteral("x|y"))});
+    QCOMPARE(describe(table.rows[2][1]), QStringList{"T:a | b"});
+    QCOMPARE(describe(table.rows[2][3]), QStringList{"T:4"});
+}
+
+void TestMarkdownBlocks::tableCellsAreCapped()
+{
+    const int columns = 7;
+    const int bodyRows = markdown::maxTableCells / columns + 500;
+    QString source = QStringLiteral("|") + repeated(QStringLiteral("h|"), columns) +
+                     QStringLiteral("\n|") + repeated(QStringLiteral("-|"), columns) +
+                     QLatin1Char('\n');
+    source += repeated(QStringLiteral("|x|\n"), bodyRows);
+    source += QStringLiteral("\nafter\n");
+
+    const Document document = markdown::parse(source);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("table paragraph"));
+    const Node &table = document.blocks.front();
+    const int kept = markdown::maxTableCells / columns;
+    QCOMPARE(int(table.rows.size()), kept + 1);
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i + 1 < table.rows.size(); ++i) {
+        QCOMPARE(table.rows[i].size(), std::size_t(columns));
+        cells += table.rows[i].size();
+    }
+    QVERIFY(cells <= std::size_t(markdown::maxTableCells));
+    const auto &note = table.rows.back();
+    QCOMPARE(note.size(), std::size_t(columns));
+    const QString noteText = html(note[0]);
+    QVERIFY2(noteText.contains(QStringLiteral("truncated")), qPrintable(noteText));
+    QVERIFY2(noteText.contains(QString::number(bodyRows + 1 - kept)), qPrintable(noteText));
+}
+
+void TestMarkdownBlocks::code_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("first word of the info")
+        << QStringLiteral("```Python title\nprint(1)\n```\n") << QStringLiteral("Python")
+        << QStringLiteral("print(1)");
+    QTest::newRow("tilde fence") << QStringLiteral("~~~ c++ {x}\na\n\nb\n~~~\n")
+                                 << QStringLiteral("c++") << QStringLiteral("a\n\nb");
+    QTest::newRow("bare fence") << QStringLiteral("```\nbare\n```\n") << QString()
+                                << QStringLiteral("bare");
+    QTest::newRow("indented") << QStringLiteral("    indented\n      more\n") << QString()
+                              << QStringLiteral("indented\n  more");
+    QTest::newRow("crlf") << QStringLiteral("```js\r\na\r\nb\r\n```\r\n") << QStringLiteral("js")
+                          << QStringLiteral("a\nb");
+    QTest::newRow("empty") << QStringLiteral("```\n```\n") << QString() << QString();
+    QTest::newRow("unclosed keeps trailing blank line")
+        << QStringLiteral("```sh\necho <x> & y\n\n") << QStringLiteral("sh")
+        << QStringLiteral("echo <x> & y\n");
+    QTest::newRow("entity in info") << QStringLiteral("```c&#43;&#43;\nx\n```\n")
+                                    << QStringLiteral("c++") << QStringLiteral("x");
+}
+
+void TestMarkdownBlocks::code()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("code"));
+    QCOMPARE(document.blocks.front().language, language);
+    QCOMPARE(document.blocks.front().text, text);
+}
+
+void TestMarkdownBlocks::htmlBlockIsLiteral()
+{
+    const Document document =
+        markdown::parse(QStringLiteral("<div class=\"a\">\n*x* & y\n</div>\n\n<br>\n"));
+    QCOMPARE(kinds(document.blocks), QStringLiteral("html html"));
+    QCOMPARE(document.blocks[0].text, QStringLiteral("<div class=\"a\">\n*x* & y\n</div>"));
+    QCOMPARE(document.blocks[1].text, QStringLiteral("<br>"));
+}
+
+void TestMarkdownBlocks::hostileInputs_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QString>("mustContain");
+
+    QTest::newRow("10,000 nested quotes")
+        << repeated(QStringLiteral(">"), 10000) + QStringLiteral(" deep *end*\n")
+        << QStringLiteral("quote") << QStringLiteral("deep end");
+    QTest::newRow("10,000 nested bullet items")
+        << repeated(QStringLiteral("- "), 10000) + QStringLiteral("leaf\n")
+        << QStringLiteral("list") << QStringLiteral("leaf");
+    QTest::newRow("10,000 chained ordered items")
+        << repeated(QStringLiteral("1. "), 10000) + QStringLiteral("leaf\n")
+        << QStringLiteral("list") << QStringLiteral("leaf");
+    QTest::newRow("nested quotes and lists by lines") << [] {
+        QString s;
+        for (int i = 0; i < 2000; ++i)
+            s += repeated(QStringLiteral("> - "), i % 40) + QStringLiteral("line\n");
+        return s;
+    }() << QString() << QStringLiteral("line");
+    QTest::newRow("50,000 brackets") << repeated(QStringLiteral("["), 50000)
+                                     << QStringLiteral("paragraph") << QStringLiteral("[[[[");
+    QTest::newRow("unclosed emphasis runs") << repeated(QStringLiteral("*a **a "), 30000)
+                                            << QStringLiteral("paragraph") << QStringLiteral("a");
+    QTest::newRow("one line of 1 MB") << repeated(QStringLiteral("word "), 200000)
+                                      << QStringLiteral("paragraph") << QStringLiteral("word word");
+    QTest::newRow("NUL bytes") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\n# h") +
+                                      QChar(0) + QLatin1Char('\n')
+                               << QStringLiteral("paragraph heading") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("byte-order mark")
+        << QStringLiteral("\uFEFF# Title\n\ntext\n") << QStringLiteral("heading paragraph")
+        << QStringLiteral("Title");
+    QTest::newRow("carriage returns only")
+        << QStringLiteral("# A\r\rpara\rmore\r- x\r- y\r\r```\rc\r```\r")
+        << QStringLiteral("heading paragraph list code") << QStringLiteral("para more");
+    QTest::newRow("nested links and images")
+        << repeated(QStringLiteral("[![a"), 5000) + repeated(QStringLiteral("](i)](u)"), 5000)
+        << QStringLiteral("paragraph") << QString();
+    QTest::newRow("many footnotes") <<
+        [] {
+            QString s;
+            for (int i = 0; i < 3000; ++i)
+                s += QStringLiteral("r[^%1] ").arg(i);
+            s += QStringLiteral("\n\n");
+            for (int i = 0; i < 3000; ++i)
+                s += QStringLiteral("[^%1]: n%1\n").arg(i);
+            return s;
+        }() << QStringLiteral("paragraph footnotes")
+                                    << QStringLiteral("#fn-2999\"");
+}
+
+void TestMarkdownBlocks::hostileInputs()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, kinds);
+    QFETCH(QString, mustContain);
+
+    const Document document = markdown::parse(markdown);
+    if (!kinds.isEmpty())
+        QCOMPARE(::kinds(document.blocks), kinds);
+    QVERIFY(documentDepth(document) <= markdown::maxContainerDepth + 1);
+    if (!mustContain.isEmpty()) {
+        const QString text = allText(document) + [&] {
+            QString headings;
+            for (const markdown::Heading &heading : document.headings)
+                headings += heading.plainText;
+            return headings;
+        }();
+        QVERIFY2(text.contains(mustContain), qPrintable(text.left(200)));
+    }
+}
+
+void TestMarkdownBlocks::emphasisNestingIsBounded()
+{
+    const int depth = 10000;
+    const QString source =
+        repeated(QStringLiteral("*"), depth) + QStringLiteral("core ![i](p.png)") +
+        repeated(QStringLiteral(" ![i](p.png)"), 200) + repeated(QStringLiteral("*"), depth);
+    const Document document = markdown::parse(source);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
+    const Inline &content = document.blocks.front().content;
+    QCOMPARE(content.size(), std::size_t(202));
+    QVERIFY(html(content).contains(QStringLiteral("core")));
+    // Every run is balanced and its tag nesting stays shallow.
+    for (const Segment &segment : content) {
+        if (segment.kind != Segment::Kind::Text)
+            continue;
+        const qsizetype opens =
+            segment.html.count(QStringLiteral("<i>")) + segment.html.count(QStringLiteral("<b>"));
+        const qsizetype closes =
+            segment.html.count(QStringLiteral("</i>")) + segment.html.count(QStringLiteral("</b>"));
+        QCOMPARE(opens, closes);
+        QVERIFY(opens < 100);
+    }
+}
+
+void TestMarkdownBlocks::parallelParsesAgree()
+{
+    QString source;
+    for (int i = 0; i < 200; ++i)
+        source += QStringLiteral("~~gone %1~~ see www.example.com/%1 and *it*\n\n").arg(i);
+    const Document reference = markdown::parse(source);
+    const QString expected = allText(reference);
+    QVERIFY(expected.contains(QStringLiteral("<s>gone 199</s>")));
+
+    QList<int> runs(16);
+    std::iota(runs.begin(), runs.end(), 0);
+    const QList<QString> results = QtConcurrent::blockingMapped(
+        runs, [&source](int) { return allText(markdown::parse(source)); });
+    for (const QString &result : results)
+        QCOMPARE(result, expected);
+}
+
+void TestMarkdownBlocks::gfmExamples()
+{
+    QFile file(QStringLiteral(PAGELARK_FIXTURES "/gfm-spec-examples.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray examples = QJsonDocument::fromJson(file.readAll()).array();
+    QVERIFY(examples.size() > 600);
+
+    static const QRegularExpression headingTag(QStringLiteral("<h[1-6][ >]"));
+    int checked = 0;
+    for (const QJsonValue &value : examples) {
+        const QJsonObject example = value.toObject();
+        const QString markdown = example.value(QStringLiteral("markdown")).toString();
+        const QString expectedHtml = example.value(QStringLiteral("html")).toString();
+        const Document document = markdown::parse(markdown);
+        QVERIFY(documentDepth(document) <= markdown::maxContainerDepth + 1);
+
+        // Raw HTML in the source could carry heading tags of its own.
+        if (example.value(QStringLiteral("disabled")).toBool() ||
+            markdown.contains(QStringLiteral("<h"), Qt::CaseInsensitive))
+            continue;
+        std::size_t expectedHeadings = 0;
+        for (auto it = headingTag.globalMatch(expectedHtml); it.hasNext(); it.next())
+            ++expectedHeadings;
+        QVERIFY2(
+            document.headings.size() == expectedHeadings,
+            qPrintable(
+                QStringLiteral("example %1").arg(example.value(QStringLiteral("number")).toInt())));
+        ++checked;
+    }
+    QVERIFY(checked > 600);
+}
+
+QTEST_GUILESS_MAIN(TestMarkdownBlocks)
+#include "tst_markdown_blocks.moc"
