@@ -1,6 +1,7 @@
 // The child blocks of a container (list item, quote, footnote), stacked.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Column {
     id: root

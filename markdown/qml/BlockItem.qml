@@ -1,6 +1,6 @@
 // One block of a document, of any kind, with its 8 px of space above and below.
-pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Item {
     id: root

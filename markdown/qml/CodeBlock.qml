@@ -1,6 +1,7 @@
 // A code block: highlighted lines in a rounded box, scrolled sideways together.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Rectangle {
     id: root

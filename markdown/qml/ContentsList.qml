@@ -1,6 +1,7 @@
 // The headings of the document; marks the one being read and jumps to the one picked.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 import QtQuick.Controls
 
 ListView {

@@ -1,6 +1,7 @@
 // The footnote definitions at the end of a document.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Column {
     id: root

@@ -1,6 +1,7 @@
 // A heading: size and weight by level, and a rule under levels 1 to 3.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Column {
     id: root

@@ -1,6 +1,7 @@
 // An image of the document, made by the view's image delegate (or a plain image without one).
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Item {
     id: root

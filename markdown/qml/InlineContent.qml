@@ -1,6 +1,6 @@
 // Inline content: rich text runs, and images standing between them.
-pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Column {
     id: root

@@ -1,6 +1,7 @@
 // A bullet, ordered or task list; items hold blocks of their own.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Column {
     id: root

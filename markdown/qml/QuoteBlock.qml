@@ -1,6 +1,7 @@
 // A block quote: a border on the left, its blocks inside.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 
 Item {
     id: root

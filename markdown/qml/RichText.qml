@@ -1,5 +1,6 @@
 // A run of rich text that the reader can select and copy, with working links.
 import QtQuick
+import Pagelark.Markdown
 
 TextEdit {
     id: root

@@ -1,6 +1,7 @@
 // A horizontal scroller inside a document: the mouse drags it sideways instead of selecting,
 // and its scrolling is reported to the view's listeners.
 import QtQuick
+import Pagelark.Markdown
 
 Flickable {
     id: root

@@ -2,6 +2,7 @@
 // with a scrollbar that stays visible while there is something to scroll.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark.Markdown
 import QtQuick.Controls
 import QtQuick.Layouts
 

@@ -1,5 +1,6 @@
 // The check box of a task-list item; read-only.
 import QtQuick
+import Pagelark.Markdown
 
 Rectangle {
     property bool checked: false

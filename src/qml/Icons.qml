@@ -1,6 +1,7 @@
 // Code points of the Material Icons font used by the program.
 pragma Singleton
 import QtQuick
+import Pagelark
 
 QtObject {
     readonly property string search: "\ue8b6"

@@ -1,6 +1,7 @@
 // The application root: the one window, light Material theme, the home page.
 pragma ComponentBehavior: Bound
 import QtQuick
+import Pagelark
 import QtQuick.Controls.Material
 import Pagelark.Platform
 

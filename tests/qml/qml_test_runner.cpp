@@ -21,6 +21,8 @@ public slots:
         QQuickStyle::setStyle(QStringLiteral("Material"));
         IconFont::load();
     }
+
+    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pagelark, Setup)

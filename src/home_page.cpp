@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: MIT
+#include "home_page.h"
+
+#include "error.h"
+#include "file_service.h"
+#include "recent_files.h"
+#include "session_store.h"
+
+#include <QCoro/QCoroFuture>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
+
+const QString HomePageState::welcomeText = QStringLiteral(
+    "# Pagelark\n\nA read-only Markdown viewer.\n\n- **Open** a file with the folder button "
+    "(top-right), or **drag** a `.md` file\n  onto this window\n- Navigate using the "
+    "**Contents** panel\n- **Search** with the search button\n");
+
+HomePageState::HomePageState(QObject *parent)
+    : QObject(parent), m_contentsController(new ContentsController(this)),
+      m_blockModel(new BlockModel(this)), m_markdown(welcomeText)
+{
+    m_blockModel->setText(m_markdown);
+}
+
+HomePageState::~HomePageState() = default;
+
+void HomePageState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    // Lifecycle: hidden or suspended saves; quitting saves and has reached disk before exit.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationHidden)
+                    onLifecycle(Lifecycle::Hidden);
+                else if (state == Qt::ApplicationSuspended)
+                    onLifecycle(Lifecycle::Paused);
+            });
+    connect(qGuiApp, &QCoreApplication::aboutToQuit, this,
+            [this] { onLifecycle(Lifecycle::Detached); });
+
+    try {
+        m_recent = RecentFiles::load();
+        emit recentChanged();
+    } catch (const Error &) {
+        // The list stays empty.
+    }
+    restoreSession();
+}
+
+void HomePageState::setDragging(bool dragging)
+{
+    if (m_dragging == dragging)
+        return;
+    m_dragging = dragging;
+    emit draggingChanged();
+}
+
+void HomePageState::setWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    m_window = window;
+    emit windowChanged();
+}
+
+QString HomePageState::fileDialogFilter() const
+{
+    return FileService::dialogNameFilter();
+}
+
+// ---- loading ----------------------------------------------------------------------------------
+
+void HomePageState::openPath(const QString &path)
+{
+    loadPath(path);
+}
+
+void HomePageState::openUrl(const QUrl &url)
+{
+    loadPath(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
+
+void HomePageState::dropUrls(const QList<QUrl> &urls)
+{
+    setDragging(false);
+    for (const QUrl &url : urls) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        if (FileService::isMarkdownPath(path)) {
+            loadPath(path);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restoreFraction)
+{
+    QPointer<HomePageState> self(this);
+    try {
+        const MarkdownDocument document = co_await FileService::read(path);
+        // Large texts are parsed off the UI thread and swapped in whole.
+        const QString content = document.content;
+        auto parsed = co_await QtConcurrent::run([content] {
+            return std::make_shared<const markdown::Document>(markdown::parse(content));
+        });
+        const QStringList recent = RecentFiles::add(path);
+        if (!self)
+            co_return;
+
+        m_markdown = document.content;
+        m_fileName = document.fileName();
+        m_currentPath = path;
+        m_recent = recent;
+        m_scrollFraction = restoreFraction.value_or(0.0);
+        resetSearch();
+        m_blockModel->setDocument(m_markdown, std::move(parsed));
+        emit documentChanged();
+        emit recentChanged();
+
+        afterNextFrame([self, restoreFraction] {
+            if (!self || self->m_markdown.isEmpty())
+                return;
+            self->m_contentsController->jumpToBlock(
+                self->headingIndexForFraction(restoreFraction));
+        });
+    } catch (const Error &error) {
+        if (self)
+            emit self->snackbar(QStringLiteral("Could not open file:\n") + error.message());
+    }
+}
+
+int HomePageState::headingIndexForFraction(std::optional<double> fraction) const
+{
+    const QList<ContentsEntry> entries = m_contentsController->entries();
+    const qsizetype n = entries.size();
+    if (!fraction || !std::isfinite(*fraction) || n == 0)
+        return 0;
+    // std::round rounds halves away from zero.
+    const double k = std::round(*fraction * double(n - 1));
+    const qsizetype index = qsizetype(std::clamp(k, 0.0, double(n - 1)));
+    return entries.at(index).blockIndex;
+}
+
+void HomePageState::afterNextFrame(std::function<void()> callback)
+{
+    if (m_window) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(m_window, &QQuickWindow::frameSwapped, this,
+                              [connection, callback = std::move(callback)] {
+                                  QObject::disconnect(*connection);
+                                  callback();
+                              });
+        m_window->update();
+    } else {
+        QTimer::singleShot(0, this, std::move(callback));
+    }
+}
+
+// ---- session ----------------------------------------------------------------------------------
+
+QCoro::Task<> HomePageState::restoreSession()
+{
+    try {
+        const bool reopen = SessionStore::reopenOnStartup();
+        if (m_reopenOnStartup != reopen) {
+            m_reopenOnStartup = reopen;
+            emit reopenOnStartupChanged();
+        }
+        if (!reopen)
+            co_return;
+        const SessionStore::Session session = SessionStore::load();
+        if (!session.path)
+            co_return;
+        co_await loadPath(*session.path, session.fraction);
+    } catch (const Error &) {
+        // A failing read ends the restore; the welcome document stays.
+    }
+}
+
+bool HomePageState::onScroll(const QString &kind, double offset, double maxExtent, bool vertical)
+{
+    // The reading position is the document's vertical position; sideways scrolling of a table or
+    // a code block changes nothing.
+    if (!vertical)
+        return false;
+    if (maxExtent > 0)
+        m_scrollFraction = std::clamp(offset / maxExtent, 0.0, 1.0);
+    if (kind == QLatin1String("end"))
+        saveSession();
+    return false;
+}
+
+void HomePageState::onLifecycle(Lifecycle state)
+{
+    if (state == Lifecycle::Paused || state == Lifecycle::Hidden || state == Lifecycle::Detached)
+        saveSession();
+}
+
+void HomePageState::saveSession()
+{
+    if (!m_currentPath)
+        return;
+    try {
+        SessionStore::save(*m_currentPath, m_scrollFraction);
+    } catch (const Error &) {
+        // Saves on scrolling and on leaving are best effort and never reported.
+    }
+}
+
+// ---- search -----------------------------------------------------------------------------------
+
+QString HomePageState::counterText() const
+{
+    if (!m_hits.isEmpty())
+        return QStringLiteral("%1/%2").arg(m_currentHit + 1).arg(m_hits.size());
+    return m_searchText.isEmpty() ? QString() : QStringLiteral("No matches");
+}
+
+void HomePageState::toggleSearch()
+{
+    m_searchOpen = !m_searchOpen;
+    emit searchOpenChanged();
+}
+
+void HomePageState::closeSearch()
+{
+    m_searchOpen = false;
+    resetSearch();
+    emit searchOpenChanged();
+}
+
+void HomePageState::resetSearch()
+{
+    m_searchText.clear();
+    m_hits.clear();
+    m_currentHit = -1;
+    emit searchChanged();
+}
+
+void HomePageState::runSearch(const QString &text)
+{
+    m_searchText = text;
+    m_hits = findHits(m_markdown, text);
+    m_currentHit = m_hits.isEmpty() ? -1 : 0;
+    emit searchChanged();
+    jumpToCurrentHit();
+}
+
+void HomePageState::nextHit()
+{
+    if (m_hits.isEmpty())
+        return;
+    m_currentHit = int((m_currentHit + 1) % m_hits.size());
+    emit searchChanged();
+    jumpToCurrentHit();
+}
+
+void HomePageState::prevHit()
+{
+    if (m_hits.isEmpty())
+        return;
+    m_currentHit = int((m_currentHit - 1 + m_hits.size()) % m_hits.size());
+    emit searchChanged();
+    jumpToCurrentHit();
+}
+
+void HomePageState::jumpToCurrentHit()
+{
+    if (m_currentHit < 0 || m_currentHit >= m_hits.size())
+        return;
+    const int heading = m_hits.at(m_currentHit).headingIndex;
+    const QList<ContentsEntry> entries = m_contentsController->entries();
+    const int target = heading >= 0 && heading < entries.size() ? entries.at(heading).blockIndex : 0;
+    m_contentsController->jumpToBlock(target);
+}
+
+// ---- settings ---------------------------------------------------------------------------------
+
+void HomePageState::toggleReopenOnStartup()
+{
+    const bool value = !m_reopenOnStartup;
+    try {
+        SessionStore::setReopenOnStartup(value);
+    } catch (const Error &) {
+        return; // the check mark keeps its state
+    }
+    m_reopenOnStartup = value;
+    emit reopenOnStartupChanged();
+}

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "block_model.h"
+#include "contents_controller.h"
+#include "doc_search.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// Everything on the home page that changes while the program runs, and what changes it.
+// QML binds to the properties; a state change is a property change.
+class HomePageState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(ContentsController *contentsController READ contentsController CONSTANT)
+    Q_PROPERTY(BlockModel *blockModel READ blockModel CONSTANT)
+    Q_PROPERTY(QString markdown READ markdown NOTIFY documentChanged)
+    Q_PROPERTY(QString fileName READ fileName NOTIFY documentChanged)
+    Q_PROPERTY(bool hasFile READ hasFile NOTIFY documentChanged)
+    Q_PROPERTY(QString currentPath READ currentPath NOTIFY documentChanged)
+    Q_PROPERTY(QString title READ title NOTIFY documentChanged)
+    Q_PROPERTY(QStringList recent READ recent NOTIFY recentChanged)
+    Q_PROPERTY(bool dragging READ dragging WRITE setDragging NOTIFY draggingChanged)
+    Q_PROPERTY(bool reopenOnStartup READ reopenOnStartup NOTIFY reopenOnStartupChanged)
+    Q_PROPERTY(double scrollFraction READ scrollFraction)
+    Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchOpenChanged)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
+    Q_PROPERTY(int hitCount READ hitCount NOTIFY searchChanged)
+    Q_PROPERTY(int currentHit READ currentHit NOTIFY searchChanged)
+    Q_PROPERTY(QString counterText READ counterText NOTIFY searchChanged)
+    Q_PROPERTY(QString fileDialogFilter READ fileDialogFilter CONSTANT)
+    // The window whose frames the jump after a load waits for.
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+
+public:
+    static const QString welcomeText;
+
+    explicit HomePageState(QObject *parent = nullptr);
+    ~HomePageState() override;
+
+    ContentsController *contentsController() const { return m_contentsController; }
+    BlockModel *blockModel() const { return m_blockModel; }
+    const QString &markdown() const { return m_markdown; }
+    QString fileName() const { return m_fileName.value_or(QString()); }
+    bool hasFile() const { return m_currentPath.has_value(); }
+    QString currentPath() const { return m_currentPath.value_or(QString()); }
+    QString title() const { return m_fileName.value_or(QStringLiteral("Pagelark")); }
+    const QStringList &recent() const { return m_recent; }
+    bool dragging() const { return m_dragging; }
+    void setDragging(bool dragging);
+    bool reopenOnStartup() const { return m_reopenOnStartup; }
+    double scrollFraction() const { return m_scrollFraction; }
+    bool searchOpen() const { return m_searchOpen; }
+    const QString &searchText() const { return m_searchText; }
+    int hitCount() const { return int(m_hits.size()); }
+    int currentHit() const { return m_currentHit; }
+    QString counterText() const;
+    QString fileDialogFilter() const;
+    QQuickWindow *window() const { return m_window; }
+    void setWindow(QQuickWindow *window);
+
+    // Starts the work of a new page: the recent-files list and the session restore.
+    Q_INVOKABLE void start();
+
+    // Loading (the dialog's answer, a drop, the recent-files menu, the restore).
+    Q_INVOKABLE void openPath(const QString &path);
+    Q_INVOKABLE void openUrl(const QUrl &url);
+    Q_INVOKABLE void dropUrls(const QList<QUrl> &urls);
+    QCoro::Task<> loadPath(QString path, std::optional<double> restoreFraction = std::nullopt);
+    int headingIndexForFraction(std::optional<double> fraction) const;
+
+    // Session.
+    QCoro::Task<> restoreSession();
+    // A scroll notification from inside the document view; answers false so it travels on.
+    Q_INVOKABLE bool onScroll(const QString &kind, double offset, double maxExtent, bool vertical);
+    enum class Lifecycle { Resumed, Inactive, Hidden, Paused, Detached };
+    void onLifecycle(Lifecycle state);
+
+    // Search.
+    Q_INVOKABLE void toggleSearch();
+    Q_INVOKABLE void closeSearch();
+    Q_INVOKABLE void runSearch(const QString &text);
+    Q_INVOKABLE void nextHit();
+    Q_INVOKABLE void prevHit();
+    void resetSearch();
+
+    // Settings.
+    Q_INVOKABLE void toggleReopenOnStartup();
+
+signals:
+    void documentChanged();
+    void recentChanged();
+    void draggingChanged();
+    void reopenOnStartupChanged();
+    void searchOpenChanged();
+    void searchChanged();
+    void windowChanged();
+    // A short message for the snack bar.
+    void snackbar(const QString &text);
+
+private:
+    void jumpToCurrentHit();
+    void afterNextFrame(std::function<void()> callback);
+    void saveSession();
+
+    ContentsController *m_contentsController;
+    BlockModel *m_blockModel;
+    QString m_markdown;
+    std::optional<QString> m_fileName;
+    std::optional<QString> m_currentPath;
+    QStringList m_recent;
+    bool m_dragging = false;
+    bool m_reopenOnStartup = true;
+    double m_scrollFraction = 0.0;
+    bool m_searchOpen = false;
+    QString m_searchText;
+    QList<SearchHit> m_hits;
+    int m_currentHit = -1;
+    QPointer<QQuickWindow> m_window;
+    bool m_started = false;
+};

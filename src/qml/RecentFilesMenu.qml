@@ -1,0 +1,43 @@
+// The app bar's menu of recently opened files.
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import Pagelark
+
+AppBarButton {
+    id: root
+
+    required property HomePageState state
+
+    objectName: "recentButton"
+    glyph: Icons.history
+    tip: "Recent files"
+    onClicked: menu.open()
+
+    Menu {
+        id: menu
+        objectName: "recentMenu"
+        y: root.height
+
+        Instantiator {
+            // Built each time the menu opens.
+            model: menu.opened ? (root.state.recent.length > 0 ? root.state.recent : [""]) : []
+            delegate: MenuItem {
+                required property string modelData
+                height: 48
+                enabled: modelData !== ""
+                text: modelData === "" ? "No recent files" : modelData.split(/[\\/]/).pop()
+                contentItem: Label {
+                    text: parent.text
+                    elide: Label.ElideRight
+                    maximumLineCount: 1
+                    verticalAlignment: Text.AlignVCenter
+                    opacity: parent.enabled ? 1 : 0.5
+                }
+                onTriggered: root.state.openPath(modelData)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

@@ -1,0 +1,53 @@
+// The app bar's settings menu: reopen on startup, bug report, About.
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import Pagelark
+
+AppBarButton {
+    id: root
+
+    required property HomePageState state
+    signal reportBug()
+
+    objectName: "settingsButton"
+    glyph: Icons.moreVert
+    tip: "Settings"
+    onClicked: menu.open()
+
+    Menu {
+        id: menu
+        objectName: "settingsMenu"
+        y: root.height
+        width: 300
+
+        MenuItem {
+            objectName: "reopenItem"
+            height: 48
+            text: "Reopen last document on startup"
+            checkable: true
+            checked: root.state.reopenOnStartup
+            // The mark follows the stored value, changed only once it is written.
+            onTriggered: {
+                root.state.toggleReopenOnStartup()
+                checked = Qt.binding(() => root.state.reopenOnStartup)
+            }
+        }
+        MenuItem {
+            objectName: "bugItem"
+            height: 48
+            text: "Report a bug…"
+            onTriggered: root.reportBug()
+        }
+        MenuItem {
+            objectName: "aboutItem"
+            height: 48
+            text: "About"
+            onTriggered: about.open()
+        }
+    }
+
+    AboutDialog {
+        id: about
+    }
+}

@@ -1,0 +1,38 @@
+// A short message at the bottom of the page that goes away by itself after 4 seconds.
+import QtQuick
+import Pagelark
+import QtQuick.Controls.Material
+import Pagelark.Platform
+
+Rectangle {
+    id: root
+
+    function show(message) {
+        label.text = message
+        visible = true
+        timer.restart()
+    }
+
+    objectName: "snackbar"
+    visible: false
+    width: Math.min(parent ? parent.width - 32 : 560, 560)
+    height: label.implicitHeight + 28
+    radius: 4
+    color: SchemeColors.inverseSurface
+
+    Label {
+        id: label
+        objectName: "snackbarText"
+        anchors.fill: parent
+        anchors.margins: 14
+        anchors.leftMargin: 16
+        wrapMode: Text.Wrap
+        color: SchemeColors.inverseOnSurface
+        font.pixelSize: 14
+    }
+    Timer {
+        id: timer
+        interval: 4000
+        onTriggered: root.visible = false
+    }
+}
