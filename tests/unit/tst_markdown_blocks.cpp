@@ -599,40 +599,46 @@ void TestMarkdownBlocks::hostileInputs_data()
     QTest::addColumn<QString>("markdown");
     QTest::addColumn<QString>("kinds");
     QTest::addColumn<QString>("mustContain");
+    QTest::addColumn<int>("depth"); // -1: anything within the bound
+
+    const int bound = markdown::maxContainerDepth;
 
     QTest::newRow("10,000 nested quotes")
         << repeated(QStringLiteral(">"), 10000) + QStringLiteral(" deep *end*\n")
-        << QStringLiteral("quote") << QStringLiteral("deep end");
+        << QStringLiteral("quote") << QStringLiteral("deep end") << bound;
     QTest::newRow("10,000 nested bullet items")
         << repeated(QStringLiteral("- "), 10000) + QStringLiteral("leaf\n")
-        << QStringLiteral("list") << QStringLiteral("leaf");
+        << QStringLiteral("list") << QStringLiteral("leaf") << bound;
     QTest::newRow("10,000 chained ordered items")
         << repeated(QStringLiteral("1. "), 10000) + QStringLiteral("leaf\n")
-        << QStringLiteral("list") << QStringLiteral("leaf");
+        << QStringLiteral("list") << QStringLiteral("leaf") << bound;
     QTest::newRow("nested quotes and lists by lines") << [] {
         QString s;
         for (int i = 0; i < 2000; ++i)
             s += repeated(QStringLiteral("> - "), i % 40) + QStringLiteral("line\n");
         return s;
-    }() << QString() << QStringLiteral("line");
+    }() << QString() << QStringLiteral("line") << bound;
     QTest::newRow("50,000 brackets") << repeated(QStringLiteral("["), 50000)
-                                     << QStringLiteral("paragraph") << QStringLiteral("[[[[");
-    QTest::newRow("unclosed emphasis runs") << repeated(QStringLiteral("*a **a "), 30000)
-                                            << QStringLiteral("paragraph") << QStringLiteral("a");
-    QTest::newRow("one line of 1 MB") << repeated(QStringLiteral("word "), 200000)
-                                      << QStringLiteral("paragraph") << QStringLiteral("word word");
+                                     << QStringLiteral("paragraph") << QStringLiteral("[[[[") << 0;
+    QTest::newRow("unclosed emphasis runs")
+        << repeated(QStringLiteral("*a **a "), 30000) << QStringLiteral("paragraph")
+        << QStringLiteral("a") << 0;
+    QTest::newRow("one line of 1 MB")
+        << repeated(QStringLiteral("word "), 200000) << QStringLiteral("paragraph")
+        << QStringLiteral("word word") << 0;
     QTest::newRow("NUL bytes") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\n# h") +
                                       QChar(0) + QLatin1Char('\n')
-                               << QStringLiteral("paragraph heading") << QStringLiteral("a\uFFFDb");
+                               << QStringLiteral("paragraph heading") << QStringLiteral("a\uFFFDb")
+                               << 0;
     QTest::newRow("byte-order mark")
         << QStringLiteral("\uFEFF# Title\n\ntext\n") << QStringLiteral("heading paragraph")
-        << QStringLiteral("Title");
+        << QStringLiteral("Title") << 0;
     QTest::newRow("carriage returns only")
         << QStringLiteral("# A\r\rpara\rmore\r- x\r- y\r\r```\rc\r```\r")
-        << QStringLiteral("heading paragraph list code") << QStringLiteral("para more");
+        << QStringLiteral("heading paragraph list code") << QStringLiteral("para more") << 1;
     QTest::newRow("nested links and images")
         << repeated(QStringLiteral("[![a"), 5000) + repeated(QStringLiteral("](i)](u)"), 5000)
-        << QStringLiteral("paragraph") << QString();
+        << QStringLiteral("paragraph") << QString() << 0;
     QTest::newRow("many footnotes") <<
         [] {
             QString s;
@@ -643,7 +649,7 @@ void TestMarkdownBlocks::hostileInputs_data()
                 s += QStringLiteral("[^%1]: n%1\n").arg(i);
             return s;
         }() << QStringLiteral("paragraph footnotes")
-                                    << QStringLiteral("#fn-2999\"");
+                                    << QStringLiteral("#fn-2999\"") << 1;
 }
 
 void TestMarkdownBlocks::hostileInputs()
@@ -651,11 +657,14 @@ void TestMarkdownBlocks::hostileInputs()
     QFETCH(QString, markdown);
     QFETCH(QString, kinds);
     QFETCH(QString, mustContain);
+    QFETCH(int, depth);
 
     const Document document = markdown::parse(markdown);
     if (!kinds.isEmpty())
         QCOMPARE(::kinds(document.blocks), kinds);
-    QVERIFY(documentDepth(document) <= markdown::maxContainerDepth + 1);
+    QVERIFY(documentDepth(document) <= markdown::maxContainerDepth);
+    if (depth >= 0)
+        QCOMPARE(documentDepth(document), depth);
     if (!mustContain.isEmpty()) {
         const QString text = allText(document) + [&] {
             QString headings;
@@ -694,13 +703,13 @@ void TestMarkdownBlocks::emphasisNestingIsBounded()
 void TestMarkdownBlocks::parallelParsesAgree()
 {
     QString source;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 1000; ++i)
         source += QStringLiteral("~~gone %1~~ see www.example.com/%1 and *it*\n\n").arg(i);
     const Document reference = markdown::parse(source);
     const QString expected = allText(reference);
-    QVERIFY(expected.contains(QStringLiteral("<s>gone 199</s>")));
+    QVERIFY(expected.contains(QStringLiteral("<s>gone 999</s>")));
 
-    QList<int> runs(16);
+    QList<int> runs(32);
     std::iota(runs.begin(), runs.end(), 0);
     const QList<QString> results = QtConcurrent::blockingMapped(
         runs, [&source](int) { return allText(markdown::parse(source)); });
@@ -722,7 +731,7 @@ void TestMarkdownBlocks::gfmExamples()
         const QString markdown = example.value(QStringLiteral("markdown")).toString();
         const QString expectedHtml = example.value(QStringLiteral("html")).toString();
         const Document document = markdown::parse(markdown);
-        QVERIFY(documentDepth(document) <= markdown::maxContainerDepth + 1);
+        QVERIFY(documentDepth(document) <= markdown::maxContainerDepth);
 
         // Raw HTML in the source could carry heading tags of its own.
         if (example.value(QStringLiteral("disabled")).toBool() ||
