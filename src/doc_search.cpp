@@ -10,6 +10,7 @@
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
+#define DOC_SEARCH_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -46,37 +47,64 @@ bool isTrimmedSpace(QChar c)
     return c.unicode() == 0x85 || isPatternSpace(c.unicode());
 }
 
-const char16_t *findChar(const char16_t *from, const char16_t *end, char16_t c)
+// Like QStringView::indexOf, without the set-up cost that dominates on short lines.
+const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t c)
 {
-    const qsizetype at = QStringView(from, end).indexOf(QChar(c));
-    return at < 0 ? end : from + at;
+#ifdef DOC_SEARCH_SSE2
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; end - p >= 16; p += 16) {
+        const __m128i a =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), wanted);
+        const __m128i b =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8)), wanted);
+        if (const int mask = _mm_movemask_epi8(_mm_packs_epi16(a, b)))
+            return p + std::countr_zero(unsigned(mask));
+    }
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)))
+            return p + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    return std::find(p, end, c);
 }
 
-enum class LineKind { Plain, Heading, Fence };
+// Follows the fence state from line to line and tells the heading lines.
+class HeadingTracker {
+public:
+    // Reads the line that starts at p and ends at the next line feed or at end. Tests it
+    // against ^\s{0,3}(`{3,}|~{3,}) and ^\s{0,3}#{1,6}\s; neither pattern can backtrack into
+    // the indent, because "#", "`" and "~" are not spaces.
+    bool isHeadingLine(const char16_t *p, const char16_t *end)
+    {
+        const auto atLineEnd = [end](const char16_t *q) { return q == end || *q == u'\n'; };
+        const char16_t *q = p;
+        while (!atLineEnd(q) && q - p <= 3 && isPatternSpace(*q))
+            ++q;
+        if (q - p > 3 || atLineEnd(q))
+            return false;
+        const char16_t c = *q;
+        if (c != u'#' && c != u'`' && c != u'~')
+            return false;
+        const char16_t *r = q;
+        while (!atLineEnd(r) && *r == c)
+            ++r;
+        const auto run = r - q;
+        if (c == u'#')
+            return m_openFence == 0 && run <= 6 && !atLineEnd(r) && isPatternSpace(*r);
+        if (run >= 3) {
+            // Only the fence character counts, not the run's length or an info string.
+            if (m_openFence == 0)
+                m_openFence = c;
+            else if (m_openFence == c)
+                m_openFence = 0;
+        }
+        return false;
+    }
 
-// Tests the line [p, end) against ^\s{0,3}(`{3,}|~{3,}) and ^\s{0,3}#{1,6}\s. Neither pattern
-// can backtrack into the indent, because "#", "`" and "~" are not spaces.
-LineKind classifyLine(const char16_t *p, const char16_t *end, char16_t *fenceChar)
-{
-    const char16_t *q = p;
-    while (q != end && q - p <= 3 && isPatternSpace(*q))
-        ++q;
-    if (q - p > 3 || q == end)
-        return LineKind::Plain;
-    const char16_t c = *q;
-    if (c != u'#' && c != u'`' && c != u'~')
-        return LineKind::Plain;
-    const char16_t *r = q;
-    while (r != end && *r == c)
-        ++r;
-    const auto run = r - q;
-    if (c == u'#')
-        return run <= 6 && r != end && isPatternSpace(*r) ? LineKind::Heading : LineKind::Plain;
-    if (run < 3)
-        return LineKind::Plain;
-    *fenceChar = c;
-    return LineKind::Fence;
-}
+private:
+    char16_t m_openFence = 0; // "`" or "~" while a fence is open
+};
 
 constexpr char16_t asciiLower(char16_t c)
 {
@@ -172,15 +200,21 @@ QVarLengthArray<char16_t, 2> upperForms(char16_t c)
     return result;
 }
 
-// Finds the places where a match of a needle can start, without lower-casing the text: a
-// character whose lower-case form starts with the needle's first unit and, where that form is
-// a single unit, followed by one whose form starts with the second unit.
-class StartScanner {
+// Finds a lower-cased needle in the lines of a text without lower-casing the text: a scan picks
+// the characters whose lower-case form starts with the needle's first unit (and, where that form
+// is a single unit, are followed by one whose form starts with the second unit), and only there
+// is the text lower-cased, as far as the needle reaches.
+class LineMatcher {
 public:
-    explicit StartScanner(std::u16string_view needle)
+    // needle: lower-cased, not empty, without line feeds.
+    explicit LineMatcher(std::u16string_view needle) : m_needle(needle)
     {
-        fill(m_first, needle[0]);
-        m_pairs = needle.size() >= 2 && !QChar::isSurrogate(needle[0]);
+        const char16_t first = needle[0];
+        // Only U+0307 and low surrogates can begin a match in the middle of a character's
+        // lower-case form; those needles are tried at every character.
+        m_everywhere = QChar::isLowSurrogate(first) || first == u'\u0307';
+        fill(m_first, first);
+        m_pairs = needle.size() >= 2 && !QChar::isSurrogate(first);
         for (const char16_t c : m_first) {
             const char16_t *p = &c;
             char16_t units[2];
@@ -190,29 +224,32 @@ public:
         if (m_pairs)
             fill(m_second, needle[1]);
         else
-            std::fill(std::begin(m_second), std::end(m_second), u'\0');
+            std::fill(std::begin(m_second), std::end(m_second), first);
     }
 
-    // The first candidate in [p, end), or end.
-    const char16_t *next(const char16_t *p, const char16_t *end) const
+    // Searches the line that starts at p. Returns where a match starts, or the line's end (its
+    // line feed or end) with *found false.
+    const char16_t *find(const char16_t *p, const char16_t *end, bool *found) const
     {
-#if defined(__SSE2__) || defined(_M_X64)
-        // The second set is compared one unit further on, so keep a unit in hand.
-        for (; end - p > 8; p += 8) {
-            __m128i hits = matches(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), m_first);
-            if (m_pairs)
-                hits = _mm_and_si128(
-                    hits,
-                    matches(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1)), m_second));
-            if (const int mask = _mm_movemask_epi8(hits))
-                return p + std::countr_zero(unsigned(mask)) / 2;
+        *found = true;
+        if (m_everywhere) {
+            while (p != end && *p != u'\n') {
+                const char16_t *next = p;
+                char16_t units[2];
+                const int count = lowerCodePoint(next, end, units);
+                if (lowerStartsWith(p, end, m_needle, 0) ||
+                    (count == 2 && lowerStartsWith(p, end, m_needle, 1)))
+                    return p;
+                p = next;
+            }
+        } else {
+            for (; (p = nextStop(p, end)) != end && *p != u'\n'; ++p) {
+                if (lowerStartsWith(p, end, m_needle, 0))
+                    return p;
+            }
         }
-#endif
-        for (; p != end; ++p) {
-            if (contains(m_first, p[0]) && (!m_pairs || (p + 1 != end && contains(m_second, p[1]))))
-                return p;
-        }
-        return end;
+        *found = false;
+        return p;
     }
 
 private:
@@ -231,7 +268,33 @@ private:
         return c == set[0] || c == set[1] || c == set[2];
     }
 
-#if defined(__SSE2__) || defined(_M_X64)
+    // The first candidate or line feed in [p, end), or end.
+    const char16_t *nextStop(const char16_t *p, const char16_t *end) const
+    {
+#ifdef DOC_SEARCH_SSE2
+        const __m128i lineFeed = _mm_set1_epi16(u'\n');
+        // The second set is compared one unit further on, so keep a unit in hand.
+        for (; end - p > 8; p += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            __m128i stops = matches(v, m_first);
+            if (m_pairs) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
+                stops = _mm_and_si128(stops, matches(w, m_second));
+            }
+            stops = _mm_or_si128(stops, _mm_cmpeq_epi16(v, lineFeed));
+            if (const int mask = _mm_movemask_epi8(stops))
+                return p + std::countr_zero(unsigned(mask)) / 2;
+        }
+#endif
+        for (; p != end; ++p) {
+            if (*p == u'\n' || (contains(m_first, p[0]) &&
+                                (!m_pairs || (p + 1 != end && contains(m_second, p[1])))))
+                return p;
+        }
+        return end;
+    }
+
+#ifdef DOC_SEARCH_SSE2
     static __m128i matches(__m128i v, const char16_t (&set)[3])
     {
         return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(set[0]))),
@@ -240,76 +303,12 @@ private:
     }
 #endif
 
+    std::u16string_view m_needle;
+    bool m_everywhere;
+    bool m_pairs;
     char16_t m_first[3];
     char16_t m_second[3];
-    bool m_pairs;
 };
-
-// Turns match positions into line numbers, one per line.
-class LineCollector {
-public:
-    explicit LineCollector(const char16_t *begin, const char16_t *end)
-        : m_counted(begin), m_end(end)
-    {
-    }
-
-    // Records the line holding pos and returns where the search goes on: the next line.
-    const char16_t *hitAt(const char16_t *pos)
-    {
-        m_line += int(std::count(m_counted, pos, u'\n'));
-        m_lines.append(m_line);
-        const char16_t *lineEnd = findChar(pos, m_end, u'\n');
-        if (lineEnd == m_end)
-            return m_end;
-        ++m_line;
-        m_counted = lineEnd + 1;
-        return m_counted;
-    }
-
-    QList<int> lines() const { return m_lines; }
-
-private:
-    const char16_t *m_counted; // m_line is the number of the line that starts here
-    const char16_t *m_end;
-    int m_line = 0;
-    QList<int> m_lines;
-};
-
-// Numbers of the lines of text whose lower-case form contains needle, a lower-cased, non-empty
-// text without line feeds. Nothing is lower-cased ahead: a scan finds the characters that can
-// begin a match, and only there is the text lower-cased, as far as the needle reaches.
-QList<int> matchingLines(QStringView text, std::u16string_view needle)
-{
-    const char16_t *p = text.utf16();
-    const char16_t *const end = p + text.size();
-    LineCollector collector(p, end);
-    const char16_t first = needle.front();
-
-    if (QChar::isLowSurrogate(first) || first == u'\u0307') {
-        // The needle may begin inside a character's two-unit lower-case form: try every
-        // character and both of its units.
-        while (p != end) {
-            const char16_t *next = p;
-            char16_t units[2];
-            const int count = lowerCodePoint(next, end, units);
-            if (lowerStartsWith(p, end, needle, 0) ||
-                (count == 2 && lowerStartsWith(p, end, needle, 1)))
-                p = collector.hitAt(p);
-            else
-                p = next;
-        }
-        return collector.lines();
-    }
-
-    const StartScanner scanner(needle);
-    while ((p = scanner.next(p, end)) != end) {
-        if (lowerStartsWith(p, end, needle, 0))
-            p = collector.hitAt(p);
-        else
-            ++p;
-    }
-    return collector.lines();
-}
 
 } // namespace
 
@@ -318,50 +317,44 @@ QList<int> headingLineNumbers(QStringView text)
     QList<int> result;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
-    char16_t openFence = 0;
+    HeadingTracker tracker;
     for (int line = 0;; ++line) {
-        const char16_t *lineEnd = findChar(p, end, u'\n');
-        char16_t fenceChar = 0;
-        switch (classifyLine(p, lineEnd, &fenceChar)) {
-        case LineKind::Fence:
-            // Only the fence character counts, not the run's length or an info string.
-            if (openFence == 0)
-                openFence = fenceChar;
-            else if (openFence == fenceChar)
-                openFence = 0;
-            break;
-        case LineKind::Heading:
-            if (openFence == 0)
-                result.append(line);
-            break;
-        case LineKind::Plain:
-            break;
-        }
-        if (lineEnd == end)
-            break;
-        p = lineEnd + 1;
+        if (tracker.isHeadingLine(p, end))
+            result.append(line);
+        p = findChar(p, end, u'\n');
+        if (p == end)
+            return result;
+        ++p;
     }
-    return result;
 }
 
 QList<SearchHit> findHits(QStringView text, QStringView query)
 {
     if (std::all_of(query.begin(), query.end(), isTrimmedSpace))
         return {};
-
     const std::u16string needle = lowered(query);
     if (needle.find(u'\n') != std::u16string::npos)
         return {}; // no line holds a line feed
 
-    const QList<int> lines = matchingLines(text, needle);
-    if (lines.isEmpty())
-        return {};
-    const QList<int> headings = headingLineNumbers(text);
+    // One pass: the heading lines are counted on the way, so a hit's section is the number of
+    // heading lines seen so far.
+    const LineMatcher matcher(needle);
+    HeadingTracker tracker;
+    int headingIndex = -1;
     QList<SearchHit> hits;
-    hits.reserve(lines.size());
-    for (const int line : lines) {
-        const auto after = std::upper_bound(headings.begin(), headings.end(), line);
-        hits.append(SearchHit{int(after - headings.begin()) - 1});
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    for (;;) {
+        if (tracker.isHeadingLine(p, end))
+            ++headingIndex;
+        bool found = false;
+        p = matcher.find(p, end, &found);
+        if (found) {
+            hits.append(SearchHit{headingIndex});
+            p = findChar(p, end, u'\n'); // one hit per line
+        }
+        if (p == end)
+            return hits;
+        ++p;
     }
-    return hits;
 }
