@@ -873,7 +873,7 @@ struct Registry {
             {swift, u"swift"},
             {dart, u"dart"},
             {python, u"python py py3 python3 gyp pyi"},
-            {ruby, u"ruby rb gemspec podspec thor irb"},
+            {ruby, u"ruby rb thor irb"},
             {php, u"php php3 php4 php5 php7 php8"},
             {javaScript, u"javascript js jsx mjs cjs node"},
             {typeScript, u"typescript ts tsx mts cts"},
