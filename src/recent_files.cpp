@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "recent_files.h"
+
+#include "preferences.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString recentFilesKey = QStringLiteral("recent_files");
+
+} // namespace
+
+QStringList RecentFiles::add(const QString &path)
+{
+    Preferences &preferences = Preferences::shared();
+    QStringList list = preferences.readStringList(recentFilesKey).value_or(QStringList());
+    const QString folded = path.toLower();
+    list.removeIf([&folded](const QString &entry) { return entry.toLower() == folded; });
+    list.prepend(path);
+    if (list.size() > maxEntries) {
+        list.resize(maxEntries);
+    }
+    preferences.write(recentFilesKey, list);
+    return list;
+}
+
+QStringList RecentFiles::load()
+{
+    const QStringList stored =
+        Preferences::shared().readStringList(recentFilesKey).value_or(QStringList());
+    QStringList existing;
+    for (const QString &path : stored) {
+        if (existing.size() == maxEntries) {
+            break;
+        }
+        // A folder is not a document, even under a stored name.
+        if (QFileInfo(path).isFile()) {
+            existing.append(path);
+        }
+    }
+    return existing;
+}

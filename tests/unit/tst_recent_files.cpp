@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+#include "error.h"
+#include "preferences.h"
+#include "recent_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Every test works on a preferences file of its own in a fresh temporary folder.
+class TestRecentFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void add_data();
+    void add();
+    void addKeepsTheTenNewest();
+    void addStartsFromAHandEditedList();
+    void loadHidesMissingFilesButKeepsThemStored();
+    void loadGivesAtMostTen();
+    void loadOfNothingIsEmpty();
+    void addThrowsWhenTheStoreCannotBeWritten();
+
+private:
+    QString existingFile(const QString &name) const;
+    QStringList stored() const;
+    void store(const QStringList &list) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestRecentFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Preferences::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+}
+
+void TestRecentFiles::cleanup()
+{
+    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
+    m_dir.reset();
+}
+
+QString TestRecentFiles::existingFile(const QString &name) const
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QString();
+    }
+    return path;
+}
+
+QStringList TestRecentFiles::stored() const
+{
+    return Preferences::shared()
+        .readStringList(QStringLiteral("recent_files"))
+        .value_or(QStringList{QStringLiteral("<absent>")});
+}
+
+void TestRecentFiles::store(const QStringList &list) const
+{
+    Preferences::shared().write(QStringLiteral("recent_files"), list);
+}
+
+void TestRecentFiles::add_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("first ever") << QStringList() << QStringLiteral("C:\\a.md")
+                                << QStringList{"C:\\a.md"};
+    QTest::newRow("new path goes first")
+        << QStringList{"C:\\a.md", "C:\\b.md"} << QStringLiteral("C:\\c.md")
+        << QStringList{"C:\\c.md", "C:\\a.md", "C:\\b.md"};
+    QTest::newRow("listed path moves to the head")
+        << QStringList{"C:\\a.md", "C:\\b.md", "C:\\c.md"} << QStringLiteral("C:\\c.md")
+        << QStringList{"C:\\c.md", "C:\\a.md", "C:\\b.md"};
+    QTest::newRow("head stays the head")
+        << QStringList{"C:\\a.md", "C:\\b.md"} << QStringLiteral("C:\\a.md")
+        << QStringList{"C:\\a.md", "C:\\b.md"};
+    QTest::newRow("other letter case replaces, keeping the new spelling")
+        << QStringList{"C:\\Docs\\Read.md", "C:\\b.md"} << QStringLiteral("c:\\docs\\READ.MD")
+        << QStringList{"c:\\docs\\READ.MD", "C:\\b.md"};
+    QTest::newRow("case beyond ASCII is ignored too")
+        << QStringList{"/Ünïcode/É.md", "/b.md"} << QStringLiteral("/ünïcode/é.md")
+        << QStringList{"/ünïcode/é.md", "/b.md"};
+    QTest::newRow("slashes and backslashes stay distinct")
+        << QStringList{"C:\\docs\\a.md"} << QStringLiteral("C:/docs/a.md")
+        << QStringList{"C:/docs/a.md", "C:\\docs\\a.md"};
+    QTest::newRow("every case-equal entry goes")
+        << QStringList{"/A.md", "/b.md", "/a.MD"} << QStringLiteral("/a.md")
+        << QStringList{"/a.md", "/b.md"};
+    QTest::newRow("path with comma and quotes")
+        << QStringList{"/x.md"} << QStringLiteral("/notes, \"draft\"; v=2.md")
+        << QStringList{"/notes, \"draft\"; v=2.md", "/x.md"};
+}
+
+void TestRecentFiles::add()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, path);
+    QFETCH(QStringList, after);
+
+    if (!before.isEmpty()) {
+        store(before);
+    }
+    QCOMPARE(RecentFiles::add(path), after);
+    QCOMPARE(stored(), after);
+}
+
+void TestRecentFiles::addKeepsTheTenNewest()
+{
+    QStringList expected;
+    for (int i = 1; i <= 11; ++i) {
+        const QString path = QStringLiteral("/docs/%1.md").arg(i);
+        const QStringList list = RecentFiles::add(path);
+        expected.prepend(path);
+        QCOMPARE(list, expected.mid(0, RecentFiles::maxEntries));
+    }
+    QCOMPARE(stored().size(), RecentFiles::maxEntries);
+    QCOMPARE(stored().first(), QStringLiteral("/docs/11.md"));
+    QCOMPARE(stored().last(), QStringLiteral("/docs/2.md"));
+}
+
+void TestRecentFiles::addStartsFromAHandEditedList()
+{
+    QStringList fifteen;
+    for (int i = 0; i < 15; ++i) {
+        fifteen.append(QStringLiteral("/docs/%1.md").arg(i));
+    }
+    store(fifteen);
+    const QStringList list = RecentFiles::add(QStringLiteral("/docs/12.md"));
+    QCOMPARE(list.size(), RecentFiles::maxEntries);
+    QCOMPARE(list.first(), QStringLiteral("/docs/12.md"));
+    QCOMPARE(list.mid(1), fifteen.mid(0, 9));
+}
+
+void TestRecentFiles::loadHidesMissingFilesButKeepsThemStored()
+{
+    const QString kept = existingFile(QStringLiteral("kept.md"));
+    const QString deleted = existingFile(QStringLiteral("deleted.md"));
+    const QString folder = m_dir->filePath(QStringLiteral("folder.md"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.md")));
+    RecentFiles::add(kept);
+    RecentFiles::add(folder);
+    RecentFiles::add(deleted);
+    QVERIFY(QFile::remove(deleted));
+
+    const QStringList everything{deleted, folder, kept};
+    QCOMPARE(RecentFiles::load(), QStringList{kept});
+    QCOMPARE(stored(), everything);
+
+    // The next open brings the stored list back, the deleted file included.
+    const QString other = existingFile(QStringLiteral("other.md"));
+    QCOMPARE(RecentFiles::add(other), QStringList{other} + everything);
+}
+
+void TestRecentFiles::loadGivesAtMostTen()
+{
+    QStringList fifteen;
+    for (int i = 0; i < 15; ++i) {
+        fifteen.append(existingFile(QStringLiteral("%1.md").arg(i)));
+    }
+    // A missing file near the head does not shorten the list.
+    fifteen.insert(2, m_dir->filePath(QStringLiteral("missing.md")));
+    store(fifteen);
+
+    QStringList expected = fifteen.mid(0, 11);
+    expected.removeAt(2);
+    QCOMPARE(RecentFiles::load(), expected);
+    QCOMPARE(stored(), fifteen);
+}
+
+void TestRecentFiles::loadOfNothingIsEmpty()
+{
+    QCOMPARE(RecentFiles::load(), QStringList());
+    QCOMPARE(stored(), QStringList{QStringLiteral("<absent>")});
+}
+
+void TestRecentFiles::addThrowsWhenTheStoreCannotBeWritten()
+{
+    const QString blocker = existingFile(QStringLiteral("blocker"));
+    Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
+    QVERIFY_THROWS_EXCEPTION(Error, RecentFiles::add(QStringLiteral("/a.md")));
+}
+
+QTEST_GUILESS_MAIN(TestRecentFiles)
+#include "tst_recent_files.moc"
