@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "error.h"
+#include "preferences.h"
+#include "session_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+
+// Every test works on a preferences file of its own in a fresh temporary folder.
+class TestSessionStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saveThenLoad_data();
+    void saveThenLoad();
+    void saveWritesBothKeys();
+    void loadOfNothing();
+    void missingFileIsNotResumed_data();
+    void missingFileIsNotResumed();
+    void storedFractionIsNotClamped_data();
+    void storedFractionIsNotClamped();
+    void reopenOnStartup();
+    void writesThrowWhenTheStoreCannotBeWritten();
+
+private:
+    QString existingFile(const QString &name) const;
+    void writeSettingsFile(const QByteArray &contents) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSessionStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Preferences::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+}
+
+void TestSessionStore::cleanup()
+{
+    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
+    m_dir.reset();
+}
+
+QString TestSessionStore::existingFile(const QString &name) const
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QString();
+    }
+    return path;
+}
+
+// A settings file written by hand, under a name the store has not cached yet.
+void TestSessionStore::writeSettingsFile(const QByteArray &contents) const
+{
+    const QString path = m_dir->filePath(QStringLiteral("hand.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    Preferences::useFile(path);
+}
+
+void TestSessionStore::saveThenLoad_data()
+{
+    QTest::addColumn<double>("saved");
+    QTest::addColumn<double>("loaded");
+
+    QTest::newRow("top") << 0.0 << 0.0;
+    QTest::newRow("middle") << 0.4375 << 0.4375;
+    QTest::newRow("bottom") << 1.0 << 1.0;
+    QTest::newRow("above one is clamped") << 1.7 << 1.0;
+    QTest::newRow("below zero is clamped") << -0.25 << 0.0;
+    QTest::newRow("infinity is clamped") << std::numeric_limits<double>::infinity() << 1.0;
+    QTest::newRow("NaN saves the top") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+}
+
+void TestSessionStore::saveThenLoad()
+{
+    QFETCH(double, saved);
+    QFETCH(double, loaded);
+
+    const QString path = existingFile(QStringLiteral("doc.md"));
+    SessionStore::save(path, saved);
+    const SessionStore::Session session = SessionStore::load();
+    QCOMPARE(session.path, std::optional<QString>(path));
+    QCOMPARE(session.fraction, loaded);
+}
+
+void TestSessionStore::saveWritesBothKeys()
+{
+    const QString first = existingFile(QStringLiteral("first.md"));
+    const QString second = existingFile(QStringLiteral("second.md"));
+    SessionStore::save(first, 0.5);
+    SessionStore::save(second, 0.25);
+
+    const Preferences &preferences = Preferences::shared();
+    QCOMPARE(preferences.readString(QStringLiteral("resume_path")), std::optional<QString>(second));
+    QCOMPARE(preferences.readDouble(QStringLiteral("resume_fraction")),
+             std::optional<double>(0.25));
+}
+
+void TestSessionStore::loadOfNothing()
+{
+    const SessionStore::Session session = SessionStore::load();
+    QCOMPARE(session.path, std::nullopt);
+    QCOMPARE(session.fraction, 0.0);
+}
+
+void TestSessionStore::missingFileIsNotResumed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+
+    QTest::newRow("deleted file") << QStringLiteral("deleted.md") << false;
+    QTest::newRow("folder") << QStringLiteral("folder.md") << true;
+}
+
+void TestSessionStore::missingFileIsNotResumed()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+
+    const QString path = m_dir->filePath(name);
+    SessionStore::save(path, 0.75);
+    if (folder) {
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    }
+
+    const SessionStore::Session session = SessionStore::load();
+    QCOMPARE(session.path, std::nullopt);
+    QCOMPARE(session.fraction, 0.0);
+    // The stale keys stay until the next save replaces them.
+    const Preferences &preferences = Preferences::shared();
+    QCOMPARE(preferences.readString(QStringLiteral("resume_path")), std::optional<QString>(path));
+    QCOMPARE(preferences.readDouble(QStringLiteral("resume_fraction")),
+             std::optional<double>(0.75));
+}
+
+void TestSessionStore::storedFractionIsNotClamped_data()
+{
+    QTest::addColumn<QByteArray>("fractionLine");
+    QTest::addColumn<double>("fraction");
+
+    QTest::newRow("above one") << QByteArray("resume_fraction=1.7") << 1.7;
+    QTest::newRow("below zero") << QByteArray("resume_fraction=-0.5") << -0.5;
+    QTest::newRow("absent") << QByteArray() << 0.0;
+    QTest::newRow("NaN") << QByteArray("resume_fraction=nan") << 0.0;
+    QTest::newRow("infinity") << QByteArray("resume_fraction=inf") << 0.0;
+    QTest::newRow("not a number") << QByteArray("resume_fraction=half") << 0.0;
+}
+
+void TestSessionStore::storedFractionIsNotClamped()
+{
+    QFETCH(QByteArray, fractionLine);
+    QFETCH(double, fraction);
+
+    const QString path = existingFile(QStringLiteral("doc.md"));
+    writeSettingsFile("[General]\nresume_path=" + path.toUtf8() + "\n" + fractionLine + "\n");
+    const SessionStore::Session session = SessionStore::load();
+    QCOMPARE(session.path, std::optional<QString>(path));
+    QCOMPARE(session.fraction, fraction);
+}
+
+void TestSessionStore::reopenOnStartup()
+{
+    QCOMPARE(SessionStore::reopenOnStartup(), true);
+    SessionStore::setReopenOnStartup(false);
+    QCOMPARE(SessionStore::reopenOnStartup(), false);
+    SessionStore::setReopenOnStartup(true);
+    QCOMPARE(SessionStore::reopenOnStartup(), true);
+
+    // Something other than a boolean counts as absent.
+    writeSettingsFile("[General]\nresume_enabled=perhaps\n");
+    QCOMPARE(SessionStore::reopenOnStartup(), true);
+    writeSettingsFile("[General]\nresume_enabled=false\n");
+    QCOMPARE(SessionStore::reopenOnStartup(), false);
+}
+
+void TestSessionStore::writesThrowWhenTheStoreCannotBeWritten()
+{
+    const QString blocker = existingFile(QStringLiteral("blocker"));
+    Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
+    QVERIFY_THROWS_EXCEPTION(Error, SessionStore::save(QStringLiteral("/a.md"), 0.5));
+    QVERIFY_THROWS_EXCEPTION(Error, SessionStore::setReopenOnStartup(false));
+}
+
+QTEST_GUILESS_MAIN(TestSessionStore)
+#include "tst_session_store.moc"
