@@ -28,16 +28,16 @@ using Inline = std::vector<Segment>;
 
 struct Node {
     enum class Kind {
-        Paragraph,     // content
-        Heading,       // level, content
-        List,          // ordered, start, tight, children = ListItem
-        ListItem,      // task (0 none, 1 open, 2 done), children = blocks
-        Quote,         // children = blocks
-        Code,          // language, text
-        Table,         // alignments, rows (row 0 is the header)
-        ThematicBreak, //
-        Html,          // text: the raw HTML, shown literally
-        Footnotes,     // children = FootnoteDefinition
+        Paragraph,         // content
+        Heading,           // level, content
+        List,              // ordered, start, tight, children = ListItem
+        ListItem,          // task (0 none, 1 open, 2 done), children = blocks
+        Quote,             // children = blocks
+        Code,              // language, text
+        Table,             // alignments, rows (row 0 is the header)
+        ThematicBreak,     //
+        Html,              // text: the raw HTML, shown literally
+        Footnotes,         // children = FootnoteDefinition
         FootnoteDefinition // label, children = blocks
     };
     enum class Align { None, Left, Center, Right };
@@ -51,20 +51,20 @@ struct Node {
     QString language; // Code: the first word of the info string
     QString text;     // Code: the code; Html: the raw HTML; FootnoteDefinition: the label
     Inline content;   // Paragraph, Heading
-    std::vector<Align> alignments;           // Table: one per column
-    std::vector<std::vector<Inline>> rows;   // Table: cells, every row as wide as the header
+    std::vector<Align> alignments;         // Table: one per column
+    std::vector<std::vector<Inline>> rows; // Table: cells, every row as wide as the header
     std::vector<Node> children;
 };
 
 struct Heading {
-    int level = 1;        // 1..6
-    QString html;         // inline content as rich text (formatting kept)
-    QString plainText;    // inline content as plain text
-    int blockIndex = 0;   // index of the top-level block that holds it
+    int level = 1;      // 1..6
+    QString html;       // inline content as rich text (formatting kept)
+    QString plainText;  // inline content as plain text
+    int blockIndex = 0; // index of the top-level block that holds it
 };
 
 struct Document {
-    std::vector<Node> blocks;     // top-level blocks
+    std::vector<Node> blocks;      // top-level blocks
     std::vector<Heading> headings; // every heading, wherever it stands, in document order
 };
 
