@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "block_model.h"
 
+#include "highlighter.h"
+
 BlockModel::BlockModel(QObject *parent)
     : QAbstractListModel(parent), m_document(std::make_shared<const markdown::Document>())
 {
@@ -90,6 +92,25 @@ QVariantList toVariant(const markdown::Inline &content)
     }
     return segments;
 }
+// Highlighted when the block's delegate is made, so only for blocks the reader comes near.
+QString highlightedCode(const markdown::Node &node)
+{
+    const markdown::Grammar *grammar = markdown::Highlighter::grammarFor(node.language);
+    QString html;
+    html.reserve(node.text.size() * 2);
+    qsizetype start = 0;
+    while (start <= node.text.size()) {
+        qsizetype end = node.text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = node.text.size();
+        if (start > 0)
+            html += QLatin1String("<br>");
+        html += markdown::Highlighter::lineToRichText(QStringView(node.text).sliced(start, end - start),
+                                                      grammar);
+        start = end + 1;
+    }
+    return html;
+}
 } // namespace
 
 QVariantMap BlockModel::toVariant(const markdown::Node &node, int depth)
@@ -116,6 +137,7 @@ QVariantMap BlockModel::toVariant(const markdown::Node &node, int depth)
     case markdown::Node::Kind::Code:
         map.insert(QStringLiteral("language"), node.language);
         map.insert(QStringLiteral("text"), node.text);
+        map.insert(QStringLiteral("html"), highlightedCode(node));
         break;
     case markdown::Node::Kind::Html:
     case markdown::Node::Kind::FootnoteDefinition:

@@ -8,6 +8,9 @@ Column {
 
     required property var blocks
     required property ListView view
+    property bool tight: false
+
+    spacing: tight ? 0 : MarkdownStyle.blockSpacing
 
     Repeater {
         model: root.blocks
@@ -16,7 +19,8 @@ Column {
             width: root.width
             // Loaded by URL: a block may hold blocks of its own kind.
             Component.onCompleted: setSource(Qt.resolvedUrl("BlockItem.qml"),
-                                             { node: modelData, view: root.view })
+                                             { node: modelData, view: root.view,
+                                               verticalSpacing: 0 })
         }
     }
 }

@@ -8,13 +8,15 @@ Item {
     required property var node
     required property ListView view
     property real horizontalPadding: 0
+    // Top-level blocks keep 8 px above and below; nested ones are spaced by their column.
+    property real verticalSpacing: MarkdownStyle.blockSpacing
 
-    implicitHeight: content.height + 2 * MarkdownStyle.blockSpacing
+    implicitHeight: content.height + 2 * verticalSpacing
 
     Loader {
         id: content
         x: root.horizontalPadding
-        y: MarkdownStyle.blockSpacing
+        y: root.verticalSpacing
         width: root.width - 2 * root.horizontalPadding
         sourceComponent: {
             switch (root.node.kind) {

@@ -25,7 +25,7 @@ ListView {
         leftPadding: 20 * Math.max(1, Math.min(6, modelData.level))
         contentItem: Text {
             text: row.modelData.html
-            textFormat: Text.RichText
+            textFormat: Text.StyledText
             elide: Text.ElideRight
             font.pixelSize: 16
             color: row.index === root.current ? MarkdownStyle.currentEntryColor

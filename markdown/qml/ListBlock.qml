@@ -45,6 +45,7 @@ Column {
             BlockColumn {
                 width: item.width - 32
                 blocks: item.modelData.children || []
+                tight: root.node.tight
                 view: root.view
             }
         }

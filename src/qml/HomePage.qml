@@ -36,6 +36,7 @@ Page {
                 spacing: 0
 
                 AppBarButton {
+                    id: drawerButton
                     objectName: "drawerButton"
                     visible: !root.wide
                     glyph: Icons.menu
@@ -45,7 +46,7 @@ Page {
                 Label {
                     objectName: "title"
                     Layout.fillWidth: true
-                    Layout.leftMargin: root.wide ? 16 : 4
+                    Layout.leftMargin: drawerButton.visible ? 4 : 16
                     text: pageState.title
                     elide: Label.ElideRight
                     font.pixelSize: 22

@@ -1,14 +1,15 @@
 // The application root: the one window, light Material theme, the home page.
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Pagelark
 import QtQuick.Controls.Material
 import Pagelark.Platform
 
 ApplicationWindow {
     id: root
-    width: 1280
-    height: 800
+    width: Math.min(1280, Screen.desktopAvailableWidth)
+    height: Math.min(800, Screen.desktopAvailableHeight)
     visible: true
     title: "Pagelark"
 
