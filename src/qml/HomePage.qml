@@ -69,6 +69,7 @@ Page {
                 }
                 SettingsMenu {
                     state: pageState
+                    onReportBug: bugReporter.start(pageState.hasFile ? pageState.currentPath : "")
                 }
             }
 
@@ -154,6 +155,24 @@ Page {
         nameFilters: [pageState.fileDialogFilter]
         modality: Qt.NonModal
         onAccepted: pageState.openUrl(selectedFile)
+    }
+
+    BugReporter {
+        id: bugReporter
+        onCollecting: gatheringDialog.open()
+        onDescribe: {
+            gatheringDialog.close()
+            bugReportDialog.open()
+        }
+        onFailed: message => snackbar.show(message)
+    }
+    GatheringDialog {
+        id: gatheringDialog
+    }
+    BugReportDialog {
+        id: bugReportDialog
+        onSendRequested: description => bugReporter.send(description)
+        onCancelled: bugReporter.cancel()
     }
 
     Snackbar {

@@ -19,9 +19,11 @@ AppBarButton {
         id: menu
         objectName: "settingsMenu"
         y: root.height
-        width: 300
+        // As wide as the longest label, so none is cut short.
+        width: Math.max(200, reopenItem.implicitWidth)
 
         MenuItem {
+            id: reopenItem
             objectName: "reopenItem"
             height: 48
             text: "Reopen last document on startup"
