@@ -3,6 +3,13 @@
 
 #include "url_launcher.h"
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
 QUrl LinkOpener::safeUrl(const QString &link)
 {
     const QString trimmed = link.trimmed();
@@ -21,4 +28,83 @@ void LinkOpener::open(const QString &link) const
     const QUrl url = safeUrl(link);
     if (!url.isEmpty())
         UrlLauncher::system().openUrl(url);
+}
+
+namespace {
+
+std::optional<double> readNumber(const QVariantMap &attributes, const QString &name)
+{
+    const auto it = attributes.constFind(name);
+    if (it == attributes.cend())
+        return std::nullopt;
+    bool ok = false;
+    const double value = it->toString().toDouble(&ok);
+    if (!ok || std::isnan(value))
+        return std::nullopt;
+    return value;
+}
+
+QUrl assetUrl(const QString &name)
+{
+    // ".." must not climb out of the asset folder into the rest of the resources; such a name,
+    // like an empty one, points at the folder itself, which never loads as a picture.
+    const QString prefix = imageAssetPrefix;
+    QString path = QDir::cleanPath(prefix + name);
+    if (name.isEmpty() || !path.startsWith(prefix))
+        path = prefix;
+    QUrl url;
+    url.setScheme(QStringLiteral("qrc"));
+    url.setPath(path, QUrl::DecodedMode);
+    return url;
+}
+
+} // namespace
+
+ImageSpec buildImage(const QString &source, const QVariantMap &attributes)
+{
+    ImageSpec spec;
+    spec.width = readNumber(attributes, QStringLiteral("width"));
+    spec.height = readNumber(attributes, QStringLiteral("height"));
+    spec.alt = attributes.value(QStringLiteral("alt")).toString();
+    spec.network = source.startsWith(QLatin1String("http"));
+    spec.url = spec.network ? QUrl(source) : assetUrl(source);
+    return spec;
+}
+
+double displayWidth(const ImageSpec &spec, double available)
+{
+    if (!spec.width)
+        return available;
+    return std::max(0.0, std::min(*spec.width, available));
+}
+
+QVariantMap ImageBuilder::build(const QString &source, const QVariantMap &attributes) const
+{
+    const ImageSpec spec = buildImage(source, attributes);
+    QVariantMap map{{QStringLiteral("url"), spec.url},
+                    {QStringLiteral("alt"), spec.alt},
+                    {QStringLiteral("network"), spec.network}};
+    if (spec.width)
+        map.insert(QStringLiteral("width"), *spec.width);
+    if (spec.height)
+        map.insert(QStringLiteral("height"), *spec.height);
+    return map;
+}
+
+double ImageBuilder::displayWidth(const QVariantMap &spec, double available) const
+{
+    ImageSpec value;
+    if (spec.contains(QStringLiteral("width")))
+        value.width = spec.value(QStringLiteral("width")).toDouble();
+    return ::displayWidth(value, available);
+}
+
+QFont ImageBuilder::iconFont(double pixelSize) const
+{
+    // Text turns points into pixels at the primary screen's rounded logical DPI.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? std::round(screen->logicalDotsPerInchY()) : 96.0;
+    QFont font(QStringLiteral("Material Icons"));
+    font.setPointSizeF(pixelSize * 72.0 / dpi);
+    return font;
 }

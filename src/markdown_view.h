@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // What the document view does with a link the reader activates. A document is outside input:
 // handing the OS a file: URL or an unknown scheme could start a local program with one click,
@@ -20,4 +24,38 @@ public:
     static QUrl safeUrl(const QString &link);
     // Hands a safe link to the system's URL launcher; the outcome is ignored.
     Q_INVOKABLE void open(const QString &link) const;
+};
+
+// How one image of a document is shown: its size limits, its alternative text and where it is
+// loaded from. Images come from the web or from the packaged assets, never from the file system:
+// a document must not be able to read local files through its images.
+struct ImageSpec {
+    std::optional<double> width;
+    std::optional<double> height;
+    QString alt;
+    bool network = false;
+    QUrl url;
+};
+
+// Resource folder that holds the packaged image assets.
+inline constexpr QLatin1StringView imageAssetPrefix{"/assets/"};
+
+ImageSpec buildImage(const QString &source, const QVariantMap &attributes);
+// The width the image takes in a column of the given width.
+double displayWidth(const ImageSpec &spec, double available);
+
+// The image decisions for the QML image delegate.
+class ImageBuilder : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // {url, alt, network} and, when given, {width, height}.
+    Q_INVOKABLE QVariantMap build(const QString &source, const QVariantMap &attributes) const;
+    Q_INVOKABLE double displayWidth(const QVariantMap &spec, double available) const;
+    // The icon font at a fractional pixel size, which QML's integer font.pixelSize cannot hold.
+    Q_INVOKABLE QFont iconFont(double pixelSize) const;
 };

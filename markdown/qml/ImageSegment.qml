@@ -37,5 +37,7 @@ Item {
             href: segment.href,
             availableWidth: Qt.binding(() => root.width)
         })
+        if (image && image.activated)
+            image.activated.connect(() => root.view.imageActivated(root.segment, root.image))
     }
 }

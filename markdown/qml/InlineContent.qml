@@ -26,7 +26,7 @@ Column {
         id: segmentRepeater
         model: root.segments
         delegate: Loader {
-            id: segment
+            id: segmentLoader
             required property var modelData
             width: root.width
             sourceComponent: modelData.image ? image : text
@@ -34,7 +34,7 @@ Column {
             Component {
                 id: text
                 RichText {
-                    html: segment.modelData.html
+                    html: segmentLoader.modelData.html
                     view: root.view
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
@@ -45,7 +45,7 @@ Column {
             Component {
                 id: image
                 ImageSegment {
-                    segment: segment.modelData
+                    segment: segmentLoader.modelData
                     view: root.view
                 }
             }

@@ -14,4 +14,13 @@ MarkdownView {
     onScrolled: (kind, offset, maxExtent, vertical) =>
         state.onScroll(kind, offset, maxExtent, vertical)
     onLinkActivated: link => LinkOpener.open(link)
+    onImageActivated: (segment, item) => imageViewer.show(segment, item)
+    imageDelegate: Component {
+        DocumentImage {}
+    }
+
+    ImageViewer {
+        id: imageViewer
+        delegate: root.imageDelegate
+    }
 }

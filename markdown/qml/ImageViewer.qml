@@ -1,0 +1,214 @@
+// The full-screen image viewer: a document image over the dimmed document, zoomable with the
+// wheel or a pinch and draggable when zoomed. Any tap closes it.
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+
+Popup {
+    id: root
+
+    // Builds the image as the view's image delegate does; null gives a plain image.
+    property Component delegate: null
+    // The image in the document that the viewer shows, and the segment it was made from.
+    property Item sourceItem: null
+    property var segment: null
+    // 0 while the image stands at its place in the document, 1 when it is centred.
+    property real progress: 0
+
+    readonly property real maximumZoom: 8
+    readonly property Item image: frame.image
+
+    function show(segment, item) {
+        if (!item)
+            return
+        sourceItem = item
+        root.segment = segment
+        frame.replaceImage()
+        open()
+    }
+
+    function zoomBy(factor) {
+        zoomable.scale = Math.min(maximumZoom, Math.max(1, zoomable.scale * factor))
+        if (zoomable.scale === 1) {
+            zoomable.x = 0
+            zoomable.y = 0
+        }
+    }
+
+    objectName: "imageViewer"
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+
+    // Where the image stands in the document, taken whenever the image sets off from or
+    // returns to it.
+    QtObject {
+        id: from
+        property real x: 0
+        property real y: 0
+
+        function take() {
+            if (!root.sourceItem || !root.parent)
+                return
+            const p = root.sourceItem.mapToItem(root.parent, 0, 0)
+            x = p.x
+            y = p.y
+        }
+    }
+
+    onAboutToShow: {
+        from.take()
+        zoomable.scale = 1
+        zoomable.x = 0
+        zoomable.y = 0
+        // The image leaves its place in the document while it is shown here.
+        if (sourceItem)
+            sourceItem.opacity = 0
+    }
+    onAboutToHide: from.take()
+    onClosed: {
+        if (sourceItem)
+            sourceItem.opacity = 1
+        frame.dropImage()
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            target: root; property: "progress"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic
+        }
+    }
+    exit: Transition {
+        ParallelAnimation {
+            NumberAnimation {
+                target: root; property: "progress"; to: 0; duration: 250; easing.type: Easing.InOutCubic
+            }
+            NumberAnimation {
+                target: zoomable; properties: "x,y"; to: 0; duration: 250
+                easing.type: Easing.InOutCubic
+            }
+            NumberAnimation {
+                target: zoomable; property: "scale"; to: 1; duration: 250
+                easing.type: Easing.InOutCubic
+            }
+        }
+    }
+
+    background: Rectangle {
+        objectName: "imageViewerBackground"
+        color: "black"
+        opacity: 0.3 * root.progress
+    }
+
+    contentItem: Item {
+        id: page
+
+        TapHandler {
+            objectName: "imageViewerTap"
+            onTapped: root.close()
+        }
+        WheelHandler {
+            target: null
+            onWheel: event => root.zoomBy(Math.pow(1.2, event.angleDelta.y / 120))
+        }
+
+        Item {
+            id: frame
+            objectName: "imageViewerFrame"
+
+            property Item image: null
+
+            function replaceImage() {
+                dropImage()
+                const segment = root.segment || {}
+                const source = root.sourceItem
+                const available = source.availableWidth !== undefined ? source.availableWidth
+                                                                      : source.width
+                const component = root.delegate || plainImage
+                // Disabled, so that taps on it reach the viewer and close it.
+                image = component.createObject(zoomable, {
+                    source: segment.source || "",
+                    alt: segment.alt || "",
+                    title: segment.title || "",
+                    href: segment.href || "",
+                    availableWidth: available,
+                    enabled: false
+                })
+            }
+
+            function dropImage() {
+                if (image)
+                    image.destroy()
+                image = null
+            }
+
+            width: image ? image.width : 0
+            height: image ? image.height : 0
+            x: from.x + ((page.width - width) / 2 - from.x) * root.progress
+            y: from.y + ((page.height - height) / 2 - from.y) * root.progress
+
+            Item {
+                id: zoomable
+                objectName: "imageViewerZoom"
+                width: frame.width
+                height: frame.height
+
+                DragHandler {
+                    enabled: zoomable.scale > 1
+                }
+                PinchHandler {
+                    minimumScale: 1
+                    maximumScale: root.maximumZoom
+                    minimumRotation: 0
+                    maximumRotation: 0
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "imageViewerClose"
+            width: 40
+            height: 40
+            radius: 20
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            color: Qt.rgba(1, 1, 1, 0.2)
+            opacity: root.progress
+            Accessible.role: Accessible.Button
+            Accessible.name: "Close"
+
+            Text {
+                anchors.centerIn: parent
+                text: "\ue5cd"
+                font.family: "Material Icons"
+                font.pixelSize: 24
+                color: "#9E9E9E"
+            }
+            TapHandler {
+                onTapped: root.close()
+            }
+        }
+    }
+
+    Component {
+        id: plainImage
+        Image {
+            required property string source
+            property string alt
+            property string title
+            property string href
+            required property real availableWidth
+            width: availableWidth
+            height: status === Image.Ready
+                    ? width * sourceSize.height / Math.max(1, sourceSize.width) : 0
+            fillMode: Image.PreserveAspectFit
+        }
+    }
+}
