@@ -4,8 +4,6 @@
 #include "url_launcher.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -97,14 +95,4 @@ double ImageBuilder::displayWidth(const QVariantMap &spec, double available) con
     if (spec.contains(QStringLiteral("width")))
         value.width = spec.value(QStringLiteral("width")).toDouble();
     return ::displayWidth(value, available);
-}
-
-QFont ImageBuilder::iconFont(double pixelSize) const
-{
-    // Text turns points into pixels at the primary screen's rounded logical DPI.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? std::round(screen->logicalDotsPerInchY()) : 96.0;
-    QFont font(QStringLiteral("Material Icons"));
-    font.setPointSizeF(pixelSize * 72.0 / dpi);
-    return font;
 }

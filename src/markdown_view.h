@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QFont>
 #include <QObject>
 #include <QUrl>
 #include <QVariantMap>
@@ -56,6 +55,4 @@ public:
     // {url, alt, network} and, when given, {width, height}.
     Q_INVOKABLE QVariantMap build(const QString &source, const QVariantMap &attributes) const;
     Q_INVOKABLE double displayWidth(const QVariantMap &spec, double available) const;
-    // The icon font at a fractional pixel size, which QML's integer font.pixelSize cannot hold.
-    Q_INVOKABLE QFont iconFont(double pixelSize) const;
 };

@@ -55,20 +55,31 @@ Item {
         objectName: "brokenImage"
         visible: root.broken
         width: root.availableWidth
-        height: visible ? Math.max(icon.height, altText.y + altText.height) : 0
+        height: visible ? Math.max(icon.height, altText.visible ? altText.y + altText.height : 0) : 0
         implicitWidth: icon.width + (altText.text !== "" ? altText.implicitWidth : 0)
 
-        Text {
+        Item {
             id: icon
             objectName: "brokenImageIcon"
             readonly property real size: root.bodySize * root.bodyLineHeight
             width: size
             height: size
-            text: Icons.brokenImage
-            font: ImageBuilder.iconFont(size)
-            color: "#FF5252"
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+
+            // Fonts take whole pixel sizes; a large glyph scaled down keeps the fraction.
+            Text {
+                objectName: "brokenImageGlyph"
+                readonly property int referenceSize: 96
+                width: referenceSize
+                height: referenceSize
+                scale: icon.size / referenceSize
+                transformOrigin: Item.TopLeft
+                text: Icons.brokenImage
+                font.family: "Material Icons"
+                font.pixelSize: referenceSize
+                color: "#FF5252"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
         Text {
             id: altText

@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: MIT
+#include "icon_font.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_PlatformPlugin)
+
+namespace {
+
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0x1E, 0x88, 0xE5));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A web server on the loopback interface: /wide.png and /narrow.png are pictures, /garbage.png
+// is not, /held.png answers only when released, everything else is 404.
+class PictureServer : public QObject {
+    Q_OBJECT
+
+public:
+    PictureServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, &PictureServer::accept);
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    int heldCount() const { return int(m_held.size()); }
+    void release()
+    {
+        for (QTcpSocket *socket : std::as_const(m_held))
+            reply(socket, "200 OK", "image/png", png(200, 100));
+        m_held.clear();
+    }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &request = m_requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        if (path == "/wide.png")
+            reply(socket, "200 OK", "image/png", png(200, 100));
+        else if (path == "/narrow.png")
+            reply(socket, "200 OK", "image/png", png(800, 1200));
+        else if (path == "/garbage.png")
+            reply(socket, "200 OK", "image/png", "these bytes are no picture");
+        else if (path == "/held.png")
+            m_held.append(socket);
+        else
+            reply(socket, "404 Not Found", "text/plain", "not found");
+    }
+
+    static void reply(QTcpSocket *socket, const QByteArray &status, const QByteArray &type,
+                      const QByteArray &body)
+    {
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+    QList<QTcpSocket *> m_held;
+};
+
+} // namespace
+
+class TestDocumentImage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void picture_data();
+    void picture();
+    void brokenLine_data();
+    void brokenLine();
+    void brokenLineWithoutAlt();
+    void takesNoRoomWhileLoading();
+    void tapActivates_data();
+    void tapActivates();
+
+private:
+    QQuickItem *create(const QString &source, const QString &alt);
+    QQuickItem *child(QQuickItem *image, const char *name) const;
+
+    std::unique_ptr<PictureServer> m_server;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQmlComponent> m_component;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestDocumentImage::initTestCase()
+{
+    IconFont::load();
+    m_server = std::make_unique<PictureServer>();
+    // A real picture on disk, which an image must still not show.
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QImage::fromData(png(20, 10)).save(m_dir.filePath(QStringLiteral("cat.png"))));
+}
+
+void TestDocumentImage::init()
+{
+    // A fresh engine each time, so no picture comes from the previous test's cache.
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_component = std::make_unique<QQmlComponent>(
+        m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pagelark/qml/DocumentImage.qml")));
+    QVERIFY2(m_component->isReady(), qPrintable(m_component->errorString()));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(600, 800);
+}
+
+void TestDocumentImage::cleanup()
+{
+    m_window.reset();
+    m_component.reset();
+    m_engine.reset();
+}
+
+QQuickItem *TestDocumentImage::create(const QString &source, const QString &alt)
+{
+    QObject *object = m_component->createWithInitialProperties({
+        {QStringLiteral("source"), source},
+        {QStringLiteral("alt"), alt},
+        {QStringLiteral("title"), QString()},
+        {QStringLiteral("href"), QString()},
+        {QStringLiteral("availableWidth"), 400.0},
+    });
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (item)
+        item->setParentItem(m_window->contentItem());
+    return item;
+}
+
+QQuickItem *TestDocumentImage::child(QQuickItem *image, const char *name) const
+{
+    return image->findChild<QQuickItem *>(QLatin1String(name));
+}
+
+void TestDocumentImage::picture_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<double>("height");
+
+    // Both are scaled to the full 400 pixels, up and down, keeping their proportions.
+    QTest::newRow("smaller than the column") << "/wide.png" << 200.0;
+    QTest::newRow("larger than the column") << "/narrow.png" << 600.0;
+}
+
+void TestDocumentImage::picture()
+{
+    QFETCH(QString, path);
+    QFETCH(double, height);
+
+    QQuickItem *image = create(m_server->url(path), QStringLiteral("Blue"));
+    QVERIFY(image);
+    QQuickItem *picture = child(image, "picture");
+    QTRY_VERIFY(picture->isVisible());
+    QCOMPARE(picture->width(), 400.0);
+    QCOMPARE(picture->height(), height);
+    QCOMPARE(image->width(), 400.0);
+    QCOMPARE(image->height(), height);
+    QVERIFY(!child(image, "brokenImage")->isVisible());
+}
+
+void TestDocumentImage::brokenLine_data()
+{
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("404") << m_server->url(QStringLiteral("/missing.png"));
+    QTest::newRow("undecodable data") << m_server->url(QStringLiteral("/garbage.png"));
+    QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:1/x.png");
+    QTest::newRow("relative path") << QStringLiteral("pictures/cat.png");
+    QTest::newRow("folder named like the scheme") << QStringLiteral("httpimages/x.png");
+    QTest::newRow("absolute path") << m_dir.filePath(QStringLiteral("cat.png"));
+    QTest::newRow("empty source") << QString();
+}
+
+void TestDocumentImage::brokenLine()
+{
+    QFETCH(QString, source);
+
+    QQuickItem *image = create(source, QStringLiteral("A cat on a mat"));
+    QVERIFY(image);
+    QQuickItem *line = child(image, "brokenImage");
+    QTRY_VERIFY(line->isVisible());
+
+    QQuickItem *icon = child(image, "brokenImageIcon");
+    QCOMPARE(icon->width(), 19.2);
+    QCOMPARE(icon->height(), 19.2);
+    QQuickItem *glyph = child(image, "brokenImageGlyph");
+    QCOMPARE(glyph->property("text").toString(), QString(QChar(0xE3AD)));
+    QCOMPARE(glyph->property("color").value<QColor>(), QColor(0xFF, 0x52, 0x52));
+    QCOMPARE(glyph->property("font").value<QFont>().family(), QStringLiteral("Material Icons"));
+    // The icon font's glyphs are one em square: the drawn glyph is as large as the box.
+    const double drawnWidth = glyph->property("contentWidth").toDouble() * glyph->scale();
+    QCOMPARE(drawnWidth, 19.2);
+    QCOMPARE(glyph->mapRectToItem(icon, glyph->boundingRect()), QRectF(0, 0, 19.2, 19.2));
+
+    QQuickItem *alt = child(image, "brokenImageAlt");
+    QVERIFY(alt->isVisible());
+    QCOMPARE(alt->property("text").toString(), QStringLiteral("A cat on a mat"));
+    QCOMPARE(alt->property("font").value<QFont>().pixelSize(), 16);
+    QVERIFY(alt->x() >= icon->x() + icon->width());
+    QVERIFY(alt->y() < icon->y() + icon->height());
+
+    QVERIFY(image->height() >= 19.2);
+    QCOMPARE(child(image, "picture")->height(), 0.0);
+}
+
+void TestDocumentImage::brokenLineWithoutAlt()
+{
+    QQuickItem *image = create(m_server->url(QStringLiteral("/missing.png")), QString());
+    QVERIFY(image);
+    QQuickItem *line = child(image, "brokenImage");
+    QTRY_VERIFY(line->isVisible());
+    QQuickItem *icon = child(image, "brokenImageIcon");
+    QVERIFY(icon->isVisible());
+    QVERIFY(!child(image, "brokenImageAlt")->isVisible());
+    QCOMPARE(line->implicitWidth(), icon->width());
+    QCOMPARE(image->height(), 19.2);
+}
+
+void TestDocumentImage::takesNoRoomWhileLoading()
+{
+    QQuickItem *image = create(m_server->url(QStringLiteral("/held.png")), QStringLiteral("Later"));
+    QVERIFY(image);
+    QTRY_COMPARE(m_server->heldCount(), 1);
+    QCOMPARE(image->height(), 0.0);
+    QVERIFY(!child(image, "picture")->isVisible());
+    QVERIFY(!child(image, "brokenImage")->isVisible());
+
+    m_server->release();
+    QTRY_COMPARE(image->height(), 200.0);
+}
+
+void TestDocumentImage::tapActivates_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("rightEdgeTaps");
+
+    // The picture is tappable across its width; the broken line only on its icon and text.
+    QTest::newRow("picture") << "/wide.png"
+                             << "picture" << 1;
+    QTest::newRow("broken line") << "/missing.png"
+                                 << "brokenImage" << 0;
+}
+
+void TestDocumentImage::tapActivates()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QFETCH(int, rightEdgeTaps);
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QQuickItem *image = create(m_server->url(path), QStringLiteral("Alt"));
+    QVERIFY(image);
+    QTRY_VERIFY(child(image, qPrintable(shown))->isVisible());
+
+    QSignalSpy activated(image, SIGNAL(activated()));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(activated.count(), 1);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(392, 8));
+    QCOMPARE(activated.count(), 1 + rightEdgeTaps);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(8, int(image->height()) + 20));
+    QCOMPARE(activated.count(), 1 + rightEdgeTaps);
+}
+
+QTEST_MAIN(TestDocumentImage)
+#include "tst_document_image.moc"
