@@ -71,10 +71,6 @@ Dialog {
             opacity: 0.8
             font.pixelSize: 12
         }
-        FontMetrics {
-            id: metrics
-            font: field.font
-        }
         ScrollView {
             id: scroller
             objectName: "bugReportScroller"
@@ -82,8 +78,9 @@ Dialog {
             Layout.topMargin: 4
             // Three lines at first, growing to six, then the text scrolls.
             readonly property real chrome: field.topPadding + field.bottomPadding
-            Layout.preferredHeight: Math.max(3 * metrics.lineSpacing + chrome,
-                                             Math.min(field.implicitHeight, 6 * metrics.lineSpacing + chrome))
+            // The height of one line as the field lays it out.
+            readonly property real line: field.contentHeight / Math.max(1, field.lineCount)
+            Layout.preferredHeight: Math.max(3 * line + chrome, Math.min(field.implicitHeight, 6 * line + chrome))
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
             // Outlined: a rounded border that thickens in the accent colour with focus.

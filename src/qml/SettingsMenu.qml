@@ -45,7 +45,8 @@ AppBarButton {
             objectName: "aboutItem"
             height: 48
             text: "About"
-            onTriggered: about.open()
+            // Without version information there is no About box.
+            onTriggered: if (AboutInfo.version !== "") about.open()
         }
     }
 
