@@ -27,7 +27,7 @@ Item {
     readonly property bool ready: picture.status === Image.Ready
 
     objectName: "documentImage"
-    width: broken ? availableWidth : displayWidth
+    width: broken ? Math.min(availableWidth, errorLine.implicitWidth) : displayWidth
     height: broken ? errorLine.height : picture.height
     implicitWidth: broken ? errorLine.implicitWidth
                           : spec.width !== undefined ? spec.width : picture.implicitWidth
@@ -104,8 +104,7 @@ Item {
     MouseArea {
         id: tapArea
         objectName: "imageTapArea"
-        width: root.broken ? errorLine.implicitWidth : root.width
-        height: root.height
+        anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.activated()
