@@ -45,17 +45,28 @@ QString kindName(markdown::Node::Kind kind)
 {
     using Kind = markdown::Node::Kind;
     switch (kind) {
-    case Kind::Paragraph: return QStringLiteral("paragraph");
-    case Kind::Heading: return QStringLiteral("heading");
-    case Kind::List: return QStringLiteral("list");
-    case Kind::ListItem: return QStringLiteral("item");
-    case Kind::Quote: return QStringLiteral("quote");
-    case Kind::Code: return QStringLiteral("code");
-    case Kind::Table: return QStringLiteral("table");
-    case Kind::ThematicBreak: return QStringLiteral("break");
-    case Kind::Html: return QStringLiteral("html");
-    case Kind::Footnotes: return QStringLiteral("footnotes");
-    case Kind::FootnoteDefinition: return QStringLiteral("footnote");
+    case Kind::Paragraph:
+        return QStringLiteral("paragraph");
+    case Kind::Heading:
+        return QStringLiteral("heading");
+    case Kind::List:
+        return QStringLiteral("list");
+    case Kind::ListItem:
+        return QStringLiteral("item");
+    case Kind::Quote:
+        return QStringLiteral("quote");
+    case Kind::Code:
+        return QStringLiteral("code");
+    case Kind::Table:
+        return QStringLiteral("table");
+    case Kind::ThematicBreak:
+        return QStringLiteral("break");
+    case Kind::Html:
+        return QStringLiteral("html");
+    case Kind::Footnotes:
+        return QStringLiteral("footnotes");
+    case Kind::FootnoteDefinition:
+        return QStringLiteral("footnote");
     }
     return {};
 }
@@ -64,15 +75,33 @@ QString alignName(markdown::Node::Align align)
 {
     using Align = markdown::Node::Align;
     switch (align) {
-    case Align::Left: return QStringLiteral("left");
-    case Align::Center: return QStringLiteral("center");
-    case Align::Right: return QStringLiteral("right");
-    case Align::None: break;
+    case Align::Left:
+        return QStringLiteral("left");
+    case Align::Center:
+        return QStringLiteral("center");
+    case Align::Right:
+        return QStringLiteral("right");
+    case Align::None:
+        break;
     }
     return QStringLiteral("none");
 }
 
-QVariantList toVariant(const markdown::Inline &content)
+// Where the next selectable run of a block goes; null inside tables, whose text is not selectable.
+struct RunCounter {
+    int block = -1;
+    int next = 0;
+};
+
+void addRunAddress(QVariantMap &map, RunCounter *runs)
+{
+    if (!runs)
+        return;
+    map.insert(QStringLiteral("block"), runs->block);
+    map.insert(QStringLiteral("run"), runs->next++);
+}
+
+QVariantList toVariant(const markdown::Inline &content, RunCounter *runs)
 {
     QVariantList segments;
     segments.reserve(qsizetype(content.size()));
@@ -87,6 +116,7 @@ QVariantList toVariant(const markdown::Inline &content)
         } else {
             map.insert(QStringLiteral("image"), false);
             map.insert(QStringLiteral("html"), segment.html);
+            addRunAddress(map, runs);
         }
         segments.append(map);
     }
@@ -105,26 +135,25 @@ QString highlightedCode(const markdown::Node &node)
             end = node.text.size();
         if (start > 0)
             html += QLatin1String("<br>");
-        html += markdown::Highlighter::lineToRichText(QStringView(node.text).sliced(start, end - start),
-                                                      grammar);
+        html += markdown::Highlighter::lineToRichText(
+            QStringView(node.text).sliced(start, end - start), grammar);
         start = end + 1;
     }
     return html;
 }
-} // namespace
 
-QVariantMap BlockModel::toVariant(const markdown::Node &node, int depth)
+QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
 {
     QVariantMap map;
     map.insert(QStringLiteral("kind"), kindName(node.kind));
     map.insert(QStringLiteral("depth"), depth);
     switch (node.kind) {
     case markdown::Node::Kind::Paragraph:
-        map.insert(QStringLiteral("content"), ::toVariant(node.content));
+        map.insert(QStringLiteral("content"), toVariant(node.content, &runs));
         break;
     case markdown::Node::Kind::Heading:
         map.insert(QStringLiteral("level"), node.level);
-        map.insert(QStringLiteral("content"), ::toVariant(node.content));
+        map.insert(QStringLiteral("content"), toVariant(node.content, &runs));
         break;
     case markdown::Node::Kind::List:
         map.insert(QStringLiteral("ordered"), node.ordered);
@@ -140,6 +169,9 @@ QVariantMap BlockModel::toVariant(const markdown::Node &node, int depth)
         map.insert(QStringLiteral("html"), highlightedCode(node));
         break;
     case markdown::Node::Kind::Html:
+        map.insert(QStringLiteral("text"), node.text);
+        addRunAddress(map, &runs);
+        break;
     case markdown::Node::Kind::FootnoteDefinition:
         map.insert(QStringLiteral("text"), node.text);
         break;
@@ -151,7 +183,7 @@ QVariantMap BlockModel::toVariant(const markdown::Node &node, int depth)
         for (const auto &row : node.rows) {
             QVariantList cells;
             for (const markdown::Inline &cell : row)
-                cells.append(QVariant(::toVariant(cell)));
+                cells.append(QVariant(::toVariant(cell, nullptr)));
             rows.append(QVariant(cells));
         }
         map.insert(QStringLiteral("alignments"), alignments);
@@ -169,10 +201,18 @@ QVariantMap BlockModel::toVariant(const markdown::Node &node, int depth)
         const int childDepth =
             node.kind == markdown::Node::Kind::List ? depth : depth + 1; // items keep the list's
         for (const markdown::Node &child : node.children)
-            children.append(toVariant(child, childDepth));
+            children.append(toVariant(child, childDepth, runs));
         map.insert(QStringLiteral("children"), children);
     }
     return map;
+}
+
+} // namespace
+
+QVariantMap BlockModel::toVariant(const markdown::Node &node, int blockIndex)
+{
+    RunCounter runs{blockIndex};
+    return ::toVariant(node, 0, runs);
 }
 
 QVariant BlockModel::data(const QModelIndex &index, int role) const
@@ -181,9 +221,12 @@ QVariant BlockModel::data(const QModelIndex &index, int role) const
         return {};
     const markdown::Node &node = m_document->blocks[size_t(index.row())];
     switch (role) {
-    case KindRole: return kindName(node.kind);
-    case BlockRole: return toVariant(node);
-    default: return {};
+    case KindRole:
+        return kindName(node.kind);
+    case BlockRole:
+        return toVariant(node, index.row());
+    default:
+        return {};
     }
 }
 

@@ -28,6 +28,8 @@ public:
     // Takes a document parsed elsewhere (typically on a worker thread) for this text.
     void setDocument(const QString &text, std::shared_ptr<const markdown::Document> document);
     int generation() const { return m_generation; }
+    // The compact form on show; shared so a reader may keep it past the next document.
+    std::shared_ptr<const markdown::Document> document() const { return m_document; }
 
     // Every heading of the document as contents entries, in document order.
     Q_INVOKABLE QList<ContentsEntry> contentsEntries() const;
@@ -36,8 +38,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The QML form of one node: a map with "kind" and the fields that kind uses.
-    static QVariantMap toVariant(const markdown::Node &node, int depth = 0);
+    // The QML form of one top-level block: a map with "kind" and the fields that kind uses.
+    // Every selectable text segment (and an HTML block) carries its address for the selection:
+    // "block", the given block index, and "run", its place among the block's text runs.
+    static QVariantMap toVariant(const markdown::Node &node, int blockIndex = -1);
 
 signals:
     void documentChanged();

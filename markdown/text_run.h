@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "markdown_blocks.h"
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace markdown {
+
+// One piece of selectable text of a block: what one text item of the view shows. Tables, code
+// blocks and thematic breaks have none. Views into the document, valid while it lives.
+struct TextRun {
+    QStringView source; // rich text, or plain text when !rich
+    bool rich = true;
+};
+
+// The runs of a block in document order, nested blocks included; the view numbers its text
+// items in this same order.
+std::vector<TextRun> textRuns(const Node &block);
+
+// The run's text with one character per cursor position of its text item, as rich text lays it
+// out: white space collapsed, a line break as '\n', a no-break space as ' '.
+QString plainText(const TextRun &run);
+
+} // namespace markdown
