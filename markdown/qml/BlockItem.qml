@@ -63,12 +63,12 @@ Item {
     }
     Component {
         id: html
-        Text {
-            text: root.node.text
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: MarkdownStyle.paragraphSize
-            color: MarkdownStyle.textColor
+        RichText {
+            html: root.node.text
+            plain: true
+            view: root.view
+            block: root.node.block ?? -1
+            run: root.node.run ?? -1
         }
     }
     Component {

@@ -36,6 +36,8 @@ Column {
                 RichText {
                     html: segmentLoader.modelData.html
                     view: root.view
+                    block: segmentLoader.modelData.block ?? -1
+                    run: segmentLoader.modelData.run ?? -1
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
                     lineHeight: root.lineHeight

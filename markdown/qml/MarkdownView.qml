@@ -19,11 +19,18 @@ ListView {
     signal linkActivated(string link)
     signal imageActivated(var segment, Item item)
 
+    // What the reader has selected, across blocks built or not.
+    readonly property DocumentSelection selection: DocumentSelection {
+        blockModel: root.blockModel
+    }
+
     objectName: "markdownView"
     model: blockModel
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: false
+    // Keys are for copying; the current index means nothing here.
+    keyNavigationEnabled: false
     cacheBuffer: 400
     header: Item { height: 16; width: 1 }
     footer: Item { height: 16; width: 1 }
@@ -161,6 +168,126 @@ ListView {
             firstVisible.report()
             if (!root.moving)
                 firstVisible.towardsStart = false
+        }
+    }
+
+    // --- text selection -------------------------------------------------------------------------
+
+    // The place in the text under a point of the view; with nearest, the closest place of the
+    // block under the point (a point above or below every block counts for the first or last).
+    function textPositionAt(x, y, nearest) {
+        const point = root.mapToItem(root.contentItem, x, Math.max(0, Math.min(root.height - 1, y)))
+        let index = root.indexAt(root.width / 2, point.y)
+        if (index < 0 && nearest && root.count > 0) {
+            const header = root.headerItem
+            index = header && point.y < header.y + header.height ? 0 : root.count - 1
+        }
+        return root.selection.positionAt(index, root.mapToItem(null, x, y), nearest)
+    }
+
+    function linkAt(x, y) {
+        const point = root.mapToItem(root.contentItem, x, y)
+        return root.selection.linkAt(root.indexAt(root.width / 2, point.y), root.mapToItem(null, x, y))
+    }
+
+    Keys.onPressed: event => {
+        if (event.matches(StandardKey.Copy)) {
+            root.selection.copy()
+            event.accepted = true
+        } else if (event.matches(StandardKey.SelectAll)) {
+            root.selection.selectAll()
+            event.accepted = true
+        }
+    }
+
+    // Presses on text select; every other press (tables, code, images, scrollbars) goes through
+    // to what lies below, after clearing the selection.
+    MouseArea {
+        id: selector
+        objectName: "selectionArea"
+        parent: root
+        anchors.fill: parent
+        preventStealing: true
+
+        property point pressPoint
+        property point lastPoint
+        property bool dragged: false
+        property bool wordSelected: false
+        property real doubleClickTime: 0
+
+        function extendToPointer() {
+            root.selection.extendTo(root.textPositionAt(lastPoint.x, lastPoint.y, true))
+        }
+
+        onPressed: mouse => {
+            root.forceActiveFocus()
+            const at = root.textPositionAt(mouse.x, mouse.y, false)
+            if (!at.valid) {
+                root.selection.clear()
+                mouse.accepted = false
+                return
+            }
+            pressPoint = Qt.point(mouse.x, mouse.y)
+            lastPoint = pressPoint
+            dragged = false
+            wordSelected = false
+            if (Date.now() - doubleClickTime < Qt.styleHints.mouseDoubleClickInterval) {
+                doubleClickTime = 0
+                wordSelected = true
+                root.selection.selectRun(at)
+            } else if (mouse.modifiers & Qt.ShiftModifier) {
+                root.selection.extendTo(at)
+            } else {
+                root.selection.begin(at)
+            }
+        }
+        onDoubleClicked: mouse => {
+            const at = root.textPositionAt(mouse.x, mouse.y, false)
+            if (!at.valid)
+                return
+            root.selection.selectWord(at)
+            wordSelected = true
+            doubleClickTime = Date.now()
+        }
+        onPositionChanged: mouse => {
+            lastPoint = Qt.point(mouse.x, mouse.y)
+            if (!dragged && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y)
+                    < Qt.styleHints.startDragDistance)
+                return
+            dragged = true
+            extendToPointer()
+        }
+        onReleased: mouse => {
+            if (dragged || wordSelected)
+                return
+            const link = root.linkAt(mouse.x, mouse.y)
+            if (link !== "")
+                root.linkActivated(link)
+        }
+    }
+
+    // Scrolls while a selecting drag holds the pointer near the top or bottom edge (or past it),
+    // faster the further out it is.
+    Timer {
+        id: autoScroll
+        readonly property real edge: 32
+        readonly property real pointerY: selector.lastPoint.y
+        interval: 16
+        repeat: true
+        running: selector.pressed && selector.dragged
+                 && (pointerY < edge || pointerY > root.height - edge)
+        onRunningChanged: root.notify(running ? "start" : "end")
+        onTriggered: {
+            const depth = pointerY < edge ? pointerY - edge : pointerY - (root.height - edge)
+            const step = Math.max(-60, Math.min(60, depth / 2 + (depth < 0 ? -2 : 2)))
+            const top = root.originY
+            const bottom = Math.max(top, root.originY + root.contentHeight - root.height)
+            const to = Math.max(top, Math.min(bottom, root.contentY + step))
+            if (to === root.contentY)
+                return
+            root.contentY = to
+            root.notify("update")
+            selector.extendToPointer()
         }
     }
 

@@ -7,12 +7,19 @@ TextEdit {
 
     required property string html
     required property ListView view
+    // The run's place in the view's selection; -1 takes no part in it (table cells).
+    property int block: -1
+    property int run: -1
+    // Shows html as plain text, tags and all.
+    property bool plain: false
 
-    text: lineHeight === 1.0 ? html : "<div style=\"line-height:" + Math.round(lineHeight * 100) + "%\">" + html + "</div>"
-    textFormat: TextEdit.RichText
+    text: plain || lineHeight === 1.0 ? html : "<div style=\"line-height:" + Math.round(lineHeight * 100) + "%\">" + html + "</div>"
+    textFormat: plain ? TextEdit.PlainText : TextEdit.RichText
     readOnly: true
-    selectByMouse: true
-    persistentSelection: false
+    // The view selects across runs; a run only shows its part.
+    selectByMouse: false
+    activeFocusOnPress: false
+    persistentSelection: true
     wrapMode: TextEdit.Wrap
     color: MarkdownStyle.textColor
     selectionColor: "#B3D7FF"
@@ -23,6 +30,12 @@ TextEdit {
     onLinkActivated: link => root.view.linkActivated(link)
 
     HoverHandler {
-        cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
+        cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor
+                                             : root.run >= 0 ? Qt.IBeamCursor : Qt.ArrowCursor
+    }
+
+    Component.onCompleted: {
+        if (root.run >= 0 && root.view.selection)
+            root.view.selection.attach(root, root.block, root.run)
     }
 }
