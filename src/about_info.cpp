@@ -20,10 +20,9 @@ QString AboutInfo::legalese() const
 
 QString AboutInfo::licences() const
 {
-    return QStringLiteral(
-        "<b>Qt %1</b> — GNU LGPL v3<br>"
-        "<b>cmark-gfm</b> — BSD 2-Clause and MIT<br>"
-        "<b>QCoro</b> — MIT<br>"
-        "<b>Material Icons</b> — Apache License 2.0")
+    return QStringLiteral("<b>Qt %1</b> — GNU LGPL v3<br>"
+                          "<b>cmark-gfm</b> — BSD 2-Clause and MIT<br>"
+                          "<b>QCoro</b> — MIT<br>"
+                          "<b>Material Icons</b> — Apache License 2.0")
         .arg(QString::fromLatin1(qVersion()));
 }

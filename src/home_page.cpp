@@ -104,9 +104,11 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
         const MarkdownDocument document = co_await FileService::read(path);
         // Large texts are parsed off the UI thread and swapped in whole.
         const QString content = document.content;
-        auto parsed = co_await QtConcurrent::run([content] {
+        // Named, not a temporary: GCC 12 mishandles temporaries that live across co_await.
+        QFuture<std::shared_ptr<const markdown::Document>> parsing = QtConcurrent::run([content] {
             return std::make_shared<const markdown::Document>(markdown::parse(content));
         });
+        auto parsed = co_await parsing;
         const QStringList recent = RecentFiles::add(path);
         if (!self)
             co_return;
@@ -124,8 +126,7 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
         afterNextFrame([self, restoreFraction] {
             if (!self || self->m_markdown.isEmpty())
                 return;
-            self->m_contentsController->jumpToBlock(
-                self->headingIndexForFraction(restoreFraction));
+            self->m_contentsController->jumpToBlock(self->headingIndexForFraction(restoreFraction));
         });
     } catch (const Error &error) {
         if (self)
@@ -274,7 +275,8 @@ void HomePageState::jumpToCurrentHit()
         return;
     const int heading = m_hits.at(m_currentHit).headingIndex;
     const QList<ContentsEntry> entries = m_contentsController->entries();
-    const int target = heading >= 0 && heading < entries.size() ? entries.at(heading).blockIndex : 0;
+    const int target =
+        heading >= 0 && heading < entries.size() ? entries.at(heading).blockIndex : 0;
     m_contentsController->jumpToBlock(target);
 }
 

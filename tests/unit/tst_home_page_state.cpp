@@ -1,0 +1,459 @@
+// SPDX-License-Identifier: MIT
+#include "home_page.h"
+#include "preferences.h"
+#include "recent_files.h"
+#include "session_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The page state without its QML: loading, dropping, the session, the search.
+class TestHomePageState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithTheWelcomeDocument();
+    void drop_data();
+    void drop();
+    void loadFailureKeepsTheScreen_data();
+    void loadFailureKeepsTheScreen();
+    void emptyFileLoadsWithoutJump();
+    void loadJumpsToTheTop();
+    void storeFailureFailsTheLoad();
+    void headingIndexForFraction_data();
+    void headingIndexForFraction();
+    void restoreLandsOnTheChosenHeading();
+    void restoreRespectsTheSetting_data();
+    void restoreRespectsTheSetting();
+    void scrollSavesOnlyVerticalEndsOfAFile();
+    void welcomeDocumentSavesNothing();
+    void searchCountsAndWraps();
+    void searchEdgeCases();
+    void searchJumpsToTheHitsSection();
+    void loadResetsTheSearch();
+    void answersAfterDisposalChangeNothing();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    // Stands in for the view: publishes the headings whenever the document changes and records
+    // the jumps asked of it.
+    void attachView(HomePageState &state);
+    static void load(HomePageState &state, const QString &path,
+                     std::optional<double> fraction = std::nullopt);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<int> m_jumps;
+};
+
+void TestHomePageState::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Preferences::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+    m_jumps.clear();
+}
+
+void TestHomePageState::cleanup()
+{
+    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
+    m_dir.reset();
+}
+
+QString TestHomePageState::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestHomePageState::attachView(HomePageState &state)
+{
+    auto publish = [&state] {
+        state.contentsController()->publishEntries(state.blockModel()->contentsEntries());
+    };
+    connect(state.blockModel(), &BlockModel::documentChanged, &state, publish);
+    publish();
+    state.contentsController()->setJumpHandler([this](int block) { m_jumps.append(block); });
+}
+
+void TestHomePageState::load(HomePageState &state, const QString &path,
+                             std::optional<double> fraction)
+{
+    QCoro::waitFor(state.loadPath(path, fraction));
+    QCoreApplication::processEvents(); // the jump comes after the next frame
+}
+
+void TestHomePageState::startsWithTheWelcomeDocument()
+{
+    HomePageState state;
+    QCOMPARE(state.title(), QStringLiteral("Pagelark"));
+    QCOMPARE(state.markdown().size(), 216);
+    QVERIFY(state.markdown().startsWith(QStringLiteral("# Pagelark\n\nA read-only")));
+    QVERIFY(state.markdown().endsWith(QStringLiteral("with the search button\n")));
+    QVERIFY(!state.hasFile());
+    QVERIFY(state.recent().isEmpty());
+    QVERIFY(!state.dragging());
+    QVERIFY(state.reopenOnStartup());
+    QCOMPARE(state.scrollFraction(), 0.0);
+    QVERIFY(!state.searchOpen());
+    QCOMPARE(state.currentHit(), -1);
+    QCOMPARE(state.counterText(), QString());
+    // The welcome text is a heading, a paragraph and one list.
+    QCOMPARE(state.blockModel()->rowCount(), 3);
+}
+
+void TestHomePageState::drop_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("loaded");
+
+    QTest::newRow("upper-case extension") << QStringList{"README.MD"} << "README.MD";
+    QTest::newRow("backup file ignored") << QStringList{"notes.md.bak"} << QString();
+    QTest::newRow("image then markdown") << QStringList{"photo.png", "doc.md"} << "doc.md";
+    QTest::newRow("first of two") << QStringList{"a.markdown", "b.md"} << "a.markdown";
+    QTest::newRow("text file") << QStringList{"notes.txt"} << "notes.txt";
+    QTest::newRow("nothing accepted") << QStringList{"a.pdf", "b.docx"} << QString();
+}
+
+void TestHomePageState::drop()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, loaded);
+
+    HomePageState state;
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls.append(QUrl::fromLocalFile(writeFile(name, "# " + name.toUtf8() + "\n")));
+    state.setDragging(true);
+    QSignalSpy shown(&state, &HomePageState::documentChanged);
+
+    state.dropUrls(urls);
+    QVERIFY(!state.dragging());
+    if (loaded.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(state.title(), QStringLiteral("Pagelark"));
+    } else {
+        QTRY_COMPARE(shown.count(), 1);
+        QCOMPARE(state.title(), loaded);
+        QCOMPARE(state.markdown(), "# " + loaded + "\n");
+    }
+}
+
+void TestHomePageState::loadFailureKeepsTheScreen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("latin1");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing file") << "missing.md" << QByteArray() << "missing.md";
+    QTest::newRow("folder named x.md") << "folder.md" << QByteArray() << "directory";
+    QTest::newRow("latin-1 accents")
+        << "latin1.md" << QByteArray("# Caf\xe9 cr\xe8me\n") << "UTF-8";
+}
+
+void TestHomePageState::loadFailureKeepsTheScreen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, latin1);
+    QFETCH(QString, reason);
+
+    if (name == QLatin1String("folder.md"))
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    const QString path = latin1.isEmpty() ? m_dir->filePath(name) : writeFile(name, latin1);
+
+    HomePageState state;
+    load(state, writeFile(QStringLiteral("shown.md"), "# Shown\n"));
+    state.toggleSearch();
+    state.runSearch(QStringLiteral("shown"));
+    QSignalSpy snackbar(&state, &HomePageState::snackbar);
+
+    load(state, path);
+    QCOMPARE(snackbar.count(), 1);
+    const QString text = snackbar.first().first().toString();
+    QVERIFY2(text.startsWith(QStringLiteral("Could not open file:\n")), qPrintable(text));
+    QVERIFY2(text.contains(reason, Qt::CaseInsensitive), qPrintable(text));
+    QCOMPARE(state.title(), QStringLiteral("shown.md"));
+    QCOMPARE(state.markdown(), QStringLiteral("# Shown\n"));
+    QCOMPARE(state.recent().size(), 1);
+    QCOMPARE(state.counterText(), QStringLiteral("1/1"));
+}
+
+void TestHomePageState::emptyFileLoadsWithoutJump()
+{
+    HomePageState state;
+    attachView(state);
+    load(state, writeFile(QStringLiteral("empty.md"), QByteArray()));
+    QCOMPARE(state.title(), QStringLiteral("empty.md"));
+    QCOMPARE(state.blockModel()->rowCount(), 0);
+    QVERIFY(state.contentsController()->entries().isEmpty());
+    QVERIFY(m_jumps.isEmpty());
+}
+
+void TestHomePageState::loadJumpsToTheTop()
+{
+    HomePageState state;
+    attachView(state);
+    const QString path = writeFile(QStringLiteral("doc.md"), "intro\n\n# One\n\n# Two\n");
+    load(state, path);
+    QCOMPARE(m_jumps, QList<int>{0});
+    // Opening the file on show again reads it anew and starts at the top again.
+    writeFile(QStringLiteral("doc.md"), "# Changed\n");
+    load(state, path);
+    QCOMPARE(m_jumps, (QList<int>{0, 0}));
+    QCOMPARE(state.markdown(), QStringLiteral("# Changed\n"));
+    QCOMPARE(state.recent(), QStringList{path});
+}
+
+void TestHomePageState::storeFailureFailsTheLoad()
+{
+    HomePageState state;
+    // A store whose folder is a regular file can never be written.
+    const QString blocker = writeFile(QStringLiteral("blocker"), "x");
+    Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
+    QSignalSpy snackbar(&state, &HomePageState::snackbar);
+
+    load(state, writeFile(QStringLiteral("doc.md"), "# Doc\n"));
+    QCOMPARE(snackbar.count(), 1);
+    QVERIFY(
+        snackbar.first().first().toString().startsWith(QStringLiteral("Could not open file:\n")));
+    QCOMPARE(state.title(), QStringLiteral("Pagelark"));
+    QVERIFY(!state.hasFile());
+}
+
+void TestHomePageState::headingIndexForFraction_data()
+{
+    QTest::addColumn<int>("headings");
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("entry");
+
+    QTest::newRow("half of five") << 5 << 0.5 << 2;
+    QTest::newRow("0.125 rounds half up") << 5 << 0.125 << 1;
+    QTest::newRow("0.1 rounds down") << 5 << 0.1 << 0;
+    QTest::newRow("end") << 5 << 1.0 << 4;
+    QTest::newRow("above one clamps") << 5 << 1.7 << 4;
+    QTest::newRow("below zero clamps") << 5 << -0.5 << 0;
+    QTest::newRow("one entry") << 1 << 0.9 << 0;
+    QTest::newRow("no entries") << 0 << 0.5 << -1;
+    QTest::newRow("not a number") << 5 << qQNaN() << -1;
+}
+
+void TestHomePageState::headingIndexForFraction()
+{
+    QFETCH(int, headings);
+    QFETCH(double, fraction);
+    QFETCH(int, entry);
+
+    HomePageState state;
+    QList<ContentsEntry> entries;
+    for (int i = 0; i < headings; ++i)
+        entries.append({1, QStringLiteral("h"), QStringLiteral("h"), 10 + 3 * i, i});
+    state.contentsController()->publishEntries(entries);
+    QCOMPARE(state.headingIndexForFraction(fraction), entry < 0 ? 0 : 10 + 3 * entry);
+    QCOMPARE(state.headingIndexForFraction(std::nullopt), 0);
+}
+
+void TestHomePageState::restoreLandsOnTheChosenHeading()
+{
+    // Text first, so fraction 0 lands on the first heading's block, not the top.
+    const QString path =
+        writeFile(QStringLiteral("long.md"), "intro\n\n# A\n\ntext\n\n# B\n\n# C\n\n# D\n\n# E\n");
+    SessionStore::save(path, 0.5);
+
+    HomePageState state;
+    attachView(state);
+    QCoro::waitFor(state.restoreSession());
+    QCoreApplication::processEvents();
+    QCOMPARE(state.title(), QStringLiteral("long.md"));
+    QCOMPARE(state.scrollFraction(), 0.5);
+    QCOMPARE(m_jumps, QList<int>{4}); // the third heading, # C, is block 4
+
+    SessionStore::save(path, 0.0);
+    m_jumps.clear();
+    QCoro::waitFor(state.restoreSession());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_jumps, QList<int>{1});
+}
+
+void TestHomePageState::restoreRespectsTheSetting_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<bool>("reopened");
+
+    QTest::newRow("absent setting reopens") << QString() << true << true;
+    QTest::newRow("true reopens") << "true" << true << true;
+    QTest::newRow("false does not reopen") << "false" << true << false;
+    QTest::newRow("deleted file is not reopened") << QString() << false << false;
+}
+
+void TestHomePageState::restoreRespectsTheSetting()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, fileExists);
+    QFETCH(bool, reopened);
+
+    const QString path = writeFile(QStringLiteral("last.md"), "# Last\n");
+    SessionStore::save(path, 0.0);
+    if (!setting.isEmpty())
+        SessionStore::setReopenOnStartup(setting == QLatin1String("true"));
+    if (!fileExists)
+        QFile::remove(path);
+
+    HomePageState state;
+    QCoro::waitFor(state.restoreSession());
+    QCOMPARE(state.hasFile(), reopened);
+    QCOMPARE(state.reopenOnStartup(), setting != QLatin1String("false"));
+    // The stale keys stay stored.
+    QCOMPARE(Preferences::shared().readString(QStringLiteral("resume_path")), path);
+}
+
+void TestHomePageState::scrollSavesOnlyVerticalEndsOfAFile()
+{
+    HomePageState state;
+    const QString path = writeFile(QStringLiteral("doc.md"), "# Doc\n");
+    load(state, path);
+    const auto storedFraction = [] {
+        return Preferences::shared().readDouble(QStringLiteral("resume_fraction"));
+    };
+
+    QVERIFY(!state.onScroll(QStringLiteral("update"), 300, 1200, true));
+    QCOMPARE(state.scrollFraction(), 0.25);
+    QCOMPARE(storedFraction(), std::nullopt); // only the end of a scroll saves
+    QVERIFY(!state.onScroll(QStringLiteral("end"), 600, 1200, true));
+    QCOMPARE(storedFraction(), std::optional<double>(0.5));
+    QCOMPARE(Preferences::shared().readString(QStringLiteral("resume_path")), path);
+
+    // A table scrolled sideways to its end leaves the reading position alone.
+    QVERIFY(!state.onScroll(QStringLiteral("update"), 400, 400, false));
+    QVERIFY(!state.onScroll(QStringLiteral("end"), 400, 400, false));
+    QCOMPARE(state.scrollFraction(), 0.5);
+    QCOMPARE(storedFraction(), std::optional<double>(0.5));
+
+    // Nothing to scroll: the fraction stays, the end still saves it.
+    QVERIFY(!state.onScroll(QStringLiteral("end"), 0, 0, true));
+    QCOMPARE(state.scrollFraction(), 0.5);
+
+    // Leaving the application saves too.
+    state.onScroll(QStringLiteral("update"), 1200, 1200, true);
+    state.onLifecycle(HomePageState::Lifecycle::Hidden);
+    QCOMPARE(storedFraction(), std::optional<double>(1.0));
+}
+
+void TestHomePageState::welcomeDocumentSavesNothing()
+{
+    HomePageState state;
+    state.onScroll(QStringLiteral("end"), 10, 100, true);
+    state.onLifecycle(HomePageState::Lifecycle::Paused);
+    state.onLifecycle(HomePageState::Lifecycle::Detached);
+    QCOMPARE(Preferences::shared().readString(QStringLiteral("resume_path")), std::nullopt);
+    QCOMPARE(Preferences::shared().readDouble(QStringLiteral("resume_fraction")), std::nullopt);
+}
+
+void TestHomePageState::searchCountsAndWraps()
+{
+    HomePageState state;
+    load(state, writeFile(QStringLiteral("s.md"), "# A\nfoo\n# B\nfoo\nFOO bar\n"));
+    state.toggleSearch();
+    state.runSearch(QStringLiteral("foo"));
+    QCOMPARE(state.counterText(), QStringLiteral("1/3"));
+    state.nextHit(); // Enter
+    QCOMPARE(state.counterText(), QStringLiteral("2/3"));
+    state.nextHit();
+    state.nextHit();
+    QCOMPARE(state.counterText(), QStringLiteral("1/3"));
+    state.prevHit();
+    QCOMPARE(state.counterText(), QStringLiteral("3/3"));
+
+    // Hiding and showing keeps everything; Close clears it.
+    state.toggleSearch();
+    QVERIFY(!state.searchOpen());
+    state.toggleSearch();
+    QCOMPARE(state.counterText(), QStringLiteral("3/3"));
+    QCOMPARE(state.searchText(), QStringLiteral("foo"));
+    state.nextHit();
+    QCOMPARE(state.counterText(), QStringLiteral("1/3"));
+    state.closeSearch();
+    QVERIFY(!state.searchOpen());
+    state.toggleSearch();
+    QCOMPARE(state.searchText(), QString());
+    QCOMPARE(state.counterText(), QString());
+}
+
+void TestHomePageState::searchEdgeCases()
+{
+    HomePageState state;
+    attachView(state);
+    load(state, writeFile(QStringLiteral("s.md"), "# A\nfoo\n"));
+    m_jumps.clear();
+
+    state.runSearch(QStringLiteral("   "));
+    QCOMPARE(state.counterText(), QStringLiteral("No matches"));
+    state.runSearch(QString());
+    QCOMPARE(state.counterText(), QString());
+    state.nextHit();
+    state.prevHit();
+    QCOMPARE(state.currentHit(), -1);
+    QVERIFY(m_jumps.isEmpty()); // no hits, no scrolling
+
+    state.runSearch(QStringLiteral("foo"));
+    state.nextHit();
+    state.prevHit();
+    QCOMPARE(state.counterText(), QStringLiteral("1/1"));
+    QCOMPARE(m_jumps, (QList<int>{0, 0, 0}));
+}
+
+void TestHomePageState::searchJumpsToTheHitsSection()
+{
+    HomePageState state;
+    attachView(state);
+    // Blocks: 0 paragraph, 1 heading One, 2 paragraph, 3 quote holding a heading, 4 heading Three.
+    load(state, writeFile(QStringLiteral("s.md"),
+                          "needle first\n\n# One\n\nneedle\n\n> # Quoted\n\n# Three\nneedle\n"));
+    m_jumps.clear();
+    state.runSearch(QStringLiteral("needle"));
+    QCOMPARE(state.counterText(), QStringLiteral("1/3"));
+    state.nextHit();
+    state.nextHit();
+    // Before the first heading → top; under "# One" → its block; under "# Three", the second
+    // heading line of the search, → the second contents entry, which is the quote's block.
+    QCOMPARE(m_jumps, (QList<int>{0, 1, 3}));
+}
+
+void TestHomePageState::loadResetsTheSearch()
+{
+    HomePageState state;
+    load(state, writeFile(QStringLiteral("a.md"), "foo\n"));
+    state.toggleSearch();
+    state.runSearch(QStringLiteral("foo"));
+    QSignalSpy changed(&state, &HomePageState::searchChanged);
+    load(state, writeFile(QStringLiteral("b.md"), "foo\n"));
+    QVERIFY(changed.count() > 0);
+    QVERIFY(state.searchOpen());
+    QCOMPARE(state.searchText(), QString());
+    QCOMPARE(state.counterText(), QString());
+    QCOMPARE(state.currentHit(), -1);
+}
+
+void TestHomePageState::answersAfterDisposalChangeNothing()
+{
+    auto *state = new HomePageState;
+    const QString path = writeFile(QStringLiteral("doc.md"), "# Doc\n");
+    state->openPath(path); // starts the read on a worker thread
+    delete state;
+    QTest::qWait(100);
+    // The read finished after the page had gone: nothing crashed, and the store was updated.
+    QTRY_COMPARE(RecentFiles::load(), QStringList{path});
+}
+
+QTEST_MAIN(TestHomePageState)
+#include "tst_home_page_state.moc"
