@@ -1,0 +1,86 @@
+// The contents list: indentation by level, the mark after a tap, after a report, after a new list.
+import QtQuick
+import QtTest
+import Pagelark.Markdown
+
+TestCase {
+    id: testCase
+    name: "ContentsList"
+    width: 400
+    height: 600
+    visible: true
+    when: windowShown
+
+    ContentsController { id: contentsController }
+    Component {
+        id: listComponent
+        ContentsList { width: 300; height: 500; controller: contentsController }
+    }
+
+    BlockModel { id: blocks }
+
+    // Headings of the given levels, each followed by a paragraph: heading i is block 2 i.
+    function publish(levels) {
+        blocks.text = levels.map((level, i) => "#".repeat(level) + " Heading " + i + "\n\ntext\n")
+                            .join("\n")
+        contentsController.publishEntries(blocks.contentsEntries())
+    }
+
+    function test_indentationByLevel() {
+        publish([1, 2, 3, 4, 5, 6])
+        const list = createTemporaryObject(listComponent, testCase)
+        compare(list.count, 6)
+        for (let i = 0; i < 6; ++i) {
+            const row = findChild(list, "contentsRow" + i)
+            verify(row)
+            compare(row.leftPadding, 20 * (i + 1))
+        }
+    }
+
+    function test_tapJumpsAndMarks() {
+        publish([1, 2, 2])
+        let jumped = -1
+        contentsController.setJumpHandler(testCase, block => jumped = block)
+        const list = createTemporaryObject(listComponent, testCase)
+        compare(list.current, 0)
+        const row = findChild(list, "contentsRow2")
+        verify(row)
+        mouseClick(row)
+        compare(jumped, 4)
+        compare(list.current, 2)
+        contentsController.releaseJumpHandler(testCase)
+    }
+
+    function test_reportMovesTheMarkOnlyForHeadingBlocks() {
+        publish([1, 1, 1])
+        const list = createTemporaryObject(listComponent, testCase)
+        contentsController.reportFirstVisible(3) // not a heading's block
+        compare(list.current, 0)
+        contentsController.reportFirstVisible(4)
+        compare(list.current, 2)
+    }
+
+    function test_shorterListClampsTheMark() {
+        publish([1, 1, 1, 1])
+        const list = createTemporaryObject(listComponent, testCase)
+        contentsController.reportFirstVisible(6)
+        compare(list.current, 3)
+        publish([1, 1, 1, 1, 1])
+        compare(list.current, 3) // at least as long: the mark stays
+        publish([1, 1])
+        compare(list.current, 1)
+        publish([])
+        compare(list.current, -1)
+        compare(list.count, 0)
+    }
+
+    function test_goneListStopsListening() {
+        publish([1, 1])
+        const list = createTemporaryObject(listComponent, testCase)
+        list.destroy()
+        wait(0)
+        contentsController.reportFirstVisible(2) // must not reach the destroyed list
+        publish([1])
+        verify(true)
+    }
+}

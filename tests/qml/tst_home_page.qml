@@ -1,0 +1,141 @@
+// The home page's layout and shell: the 720-pixel switch, the title, the drag tint, the search strip.
+import QtQuick
+import QtTest
+import Pagelark
+
+TestCase {
+    id: testCase
+    name: "HomePage"
+    width: 1000
+    height: 700
+    visible: true
+    when: windowShown
+
+    Component {
+        id: pageComponent
+        HomePage {}
+    }
+
+    function makePage(width) {
+        const page = createTemporaryObject(pageComponent, testCase, { width: width, height: 600 })
+        verify(page)
+        return page
+    }
+
+    function test_layout_data() {
+        return [
+            { tag: "719 is narrow", width: 719, wide: false },
+            { tag: "720 is wide", width: 720, wide: true },
+            { tag: "600 is narrow", width: 600, wide: false },
+            { tag: "1280 is wide", width: 1280, wide: true },
+        ]
+    }
+
+    function test_layout(data) {
+        const page = makePage(data.width)
+        const drawerButton = findChild(page, "drawerButton")
+        const side = findChild(page, "sideColumn")
+        const divider = findChild(page, "sideDivider")
+        compare(drawerButton.visible, !data.wide)
+        compare(side.visible, data.wide)
+        compare(divider.visible, data.wide)
+        if (data.wide) {
+            compare(side.width, 280)
+            compare(divider.width, 1)
+        }
+    }
+
+    function test_resizeSwitchesAtOnce() {
+        const page = makePage(720)
+        page.width = 719
+        compare(findChild(page, "sideColumn").visible, false)
+        compare(findChild(page, "drawerButton").visible, true)
+        page.width = 720
+        compare(findChild(page, "sideColumn").visible, true)
+        compare(findChild(page, "drawerButton").visible, false)
+    }
+
+    function test_titleBeforeAnyLoad() {
+        const page = makePage(900)
+        compare(findChild(page, "title").text, "Pagelark")
+    }
+
+    function test_actionsInOrder() {
+        const page = makePage(900)
+        const names = ["searchButton", "openButton", "recentButton", "settingsButton"]
+        const tips = ["Search", "Open file", "Recent files", "Settings"]
+        let lastX = -1
+        for (let i = 0; i < names.length; ++i) {
+            const button = findChild(page, names[i])
+            verify(button, names[i])
+            compare(button.tip, tips[i])
+            const x = button.mapToItem(page, 0, 0).x
+            verify(x > lastX, names[i] + " comes after the one before")
+            lastX = x
+        }
+    }
+
+    function test_dragTint() {
+        const page = makePage(900)
+        const dropArea = findChild(page, "dropArea")
+        const tint = findChild(page, "dropTint")
+        compare(tint.color.a, 0)
+        dropArea.entered(null)
+        verify(page.state.dragging)
+        fuzzyCompare(tint.color.a, 0.06, 0.01)
+        dropArea.exited()
+        compare(tint.color.a, 0)
+        dropArea.entered(null)
+        page.state.dropUrls([])
+        compare(tint.color.a, 0)
+        // The app bar is not tinted: the tint covers the body only.
+        verify(tint.mapToItem(page, 0, 0).y >= findChild(page, "appBar").height)
+    }
+
+    function test_searchTogglesTheStripWithoutClearing() {
+        const page = makePage(900)
+        const strip = findChild(page, "searchStrip")
+        compare(strip.visible, false)
+        findChild(page, "searchButton").clicked()
+        compare(strip.visible, true)
+        compare(strip.height, 58)
+        page.state.runSearch("read")
+        compare(page.state.counterText, "1/1")
+        findChild(page, "searchButton").clicked()
+        compare(strip.visible, false)
+        findChild(page, "searchButton").clicked()
+        compare(findChild(page, "searchField").text, "read")
+        compare(findChild(page, "searchCounter").text, "1/1")
+        findChild(page, "closeSearchButton").clicked()
+        compare(strip.visible, false)
+        findChild(page, "searchButton").clicked()
+        compare(findChild(page, "searchField").text, "")
+        compare(findChild(page, "searchCounter").text, "")
+    }
+
+    function test_typingSearchesAndEnterSteps() {
+        const page = makePage(900)
+        findChild(page, "searchButton").clicked()
+        const field = findChild(page, "searchField")
+        tryVerify(() => field.activeFocus)
+        keyClick("t")
+        keyClick("h")
+        compare(page.state.searchText, "th")
+        const total = page.state.hitCount
+        verify(total >= 2)
+        compare(page.state.counterText, "1/" + total)
+        keyClick(Qt.Key_Return)
+        compare(page.state.counterText, "2/" + total)
+        keyClick(Qt.Key_Backspace)
+        keyClick(Qt.Key_Backspace)
+        compare(page.state.counterText, "")
+    }
+
+    function test_contentsPaneFollowsTheDocument() {
+        const page = makePage(900)
+        const list = findChild(page, "contentsList")
+        verify(list)
+        tryCompare(list, "count", 1)
+        compare(list.current, 0)
+    }
+}
