@@ -1,0 +1,112 @@
+// The document view: publication of headings, jumps, tables and scroll notifications.
+import QtQuick
+import QtTest
+import Pagelark.Markdown
+
+TestCase {
+    id: testCase
+    name: "MarkdownView"
+    width: 800
+    height: 600
+    visible: true
+    when: windowShown
+
+    ContentsController { id: contentsController }
+    BlockModel { id: blocks }
+    Component {
+        id: viewComponent
+        MarkdownView {
+            width: 600
+            height: 400
+            blockModel: blocks
+            controller: contentsController
+        }
+    }
+
+    function longDocument(sections) {
+        let text = ""
+        for (let i = 0; i < sections; ++i)
+            text += "# Section " + i + "\n\n" + "Words of the section. ".repeat(40) + "\n\n"
+        return text
+    }
+
+    function test_publishesOnEveryNewText() {
+        blocks.text = "# One\n\n> ## Two\n> ## Three\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        compare(contentsController.entries().length, 2)
+        compare(contentsController.entries()[1].plainText, "Three")
+        blocks.text = ""
+        compare(view.count, 0)
+        compare(contentsController.entries().length, 0)
+        blocks.text = "# A\n\n# B\n"
+        compare(contentsController.entries().length, 2)
+        // A new view of the same text publishes the same entries again.
+        const again = createTemporaryObject(viewComponent, testCase)
+        compare(contentsController.entries().length, 2)
+    }
+
+    function test_jumpToAFarBlockPutsItsTopAtTheTop() {
+        blocks.text = longDocument(400)
+        const view = createTemporaryObject(viewComponent, testCase)
+        const target = 701 // a paragraph far below anything laid out
+        contentsController.jumpToBlock(target)
+        tryVerify(() => view.itemAtIndex(target) !== null, 2000)
+        tryVerify(() => Math.abs(view.itemAtIndex(target).y - view.contentY) < 1, 2000)
+    }
+
+    function test_jumpToANearBlockAnimates() {
+        blocks.text = longDocument(20)
+        const view = createTemporaryObject(viewComponent, testCase)
+        contentsController.jumpToBlock(2)
+        tryVerify(() => Math.abs(view.itemAtIndex(2).y - view.contentY) < 1, 1000)
+    }
+
+    function test_jumpToTheLastBlockOfAShortDocumentStopsAtTheEnd() {
+        blocks.text = "# A\n\nshort\n\n# B\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        contentsController.jumpToBlock(2)
+        wait(400)
+        compare(view.contentY, view.originY) // nothing to scroll
+    }
+
+    function test_tableScrollbarOnlyWhenWide_data() {
+        return [
+            { tag: "narrow table", cell: "a", visible: false },
+            { tag: "wide table", cell: "x".repeat(400), visible: true },
+        ]
+    }
+
+    function test_tableScrollbarOnlyWhenWide(data) {
+        blocks.text = "| h | k |\n|---|--:|\n| " + data.cell + " | 1 |\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        const bar = findChild(view, "tableScrollBar")
+        verify(bar)
+        compare(bar.visible, data.visible)
+        if (data.visible)
+            compare(bar.height, 10)
+    }
+
+    function test_sidewaysScrollIsReportedAsHorizontal() {
+        blocks.text = "| h |\n|---|\n| " + "wide ".repeat(200) + " |\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        const seen = []
+        view.scrolled.connect((kind, offset, maxExtent, vertical) => seen.push([kind, vertical]))
+        const scroller = findChild(view, "tableScroller")
+        verify(scroller.interactive)
+        mouseDrag(scroller, scroller.width - 20, 10, -300, 0)
+        tryVerify(() => seen.some(s => s[0] === "end"))
+        verify(seen.length > 0)
+        verify(seen.every(s => s[1] === false))
+        verify(scroller.contentX > 0)
+    }
+
+    function test_rawHtmlIsShownLiterally() {
+        blocks.text = "line<br>break\n\n<div>block</div>\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        const first = view.itemAtIndex(0)
+        verify(first)
+        compare(view.count, 2)
+        const html = blocks.data(blocks.index(0, 0), 258 /* the block role */)
+        verify(JSON.stringify(html).indexOf("&lt;br&gt;") >= 0)
+    }
+}
