@@ -1,5 +1,4 @@
 // The document view: the top-level blocks of a Markdown text in a lazily built vertical list.
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Pagelark.Markdown
