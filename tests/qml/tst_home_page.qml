@@ -138,4 +138,18 @@ TestCase {
         tryCompare(list, "count", 1)
         compare(list.current, 0)
     }
+
+    // Unrelated changes (a drag hover, the search bar, a resize) never parse the text again.
+    function test_unrelatedChangesDoNotReparse() {
+        const page = makePage(900)
+        const generation = page.state.blockModel.generation
+        page.state.dragging = true
+        page.state.dragging = false
+        page.state.toggleSearch()
+        page.state.toggleSearch()
+        page.width = 600
+        page.width = 1000
+        wait(50)
+        compare(page.state.blockModel.generation, generation)
+    }
 }
