@@ -170,6 +170,16 @@ Item {
             compare(view.selection.selectedText(), "second item here")
         }
 
+        function test_shiftClickExtendsFromTheAnchor() {
+            show("Alpha one.\n\nBravo two.\n\nCharlie three.")
+            const from = pointAt(0, 0, 6)
+            mouseClick(view, from.x, from.y)
+            verify(view.selection.empty)
+            const to = pointAt(2, 0, 7)
+            mouseClick(view, to.x, to.y, Qt.LeftButton, Qt.ShiftModifier)
+            compare(view.selection.selectedText(), "one.\nBravo two.\nCharlie")
+        }
+
         function test_clickElsewhereClears() {
             show("Alpha one.\n\nBravo two.\n\n---\n\nCharlie.")
             drag(pointAt(0, 0, 0), pointAt(1, 0, 5))
