@@ -39,6 +39,8 @@ Page {
                     id: drawerButton
                     objectName: "drawerButton"
                     visible: !root.wide
+                    // Takes no room while hidden, also when the window starts narrow.
+                    Layout.maximumWidth: visible ? implicitWidth : 0
                     glyph: Icons.menu
                     tip: "Open navigation menu"
                     onClicked: drawer.open()
