@@ -18,6 +18,7 @@ AppBarButton {
         id: menu
         objectName: "recentMenu"
         y: root.height
+        width: 320
 
         Instantiator {
             // Built each time the menu opens.
