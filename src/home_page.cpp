@@ -97,6 +97,11 @@ void HomePageState::dropUrls(const QList<QUrl> &urls)
     }
 }
 
+QString HomePageState::recentLabel(const QString &path) const
+{
+    return RecentFiles::menuLabel(path);
+}
+
 QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restoreFraction)
 {
     QPointer<HomePageState> self(this);

@@ -73,6 +73,7 @@ public:
     Q_INVOKABLE void openPath(const QString &path);
     Q_INVOKABLE void openUrl(const QUrl &url);
     Q_INVOKABLE void dropUrls(const QList<QUrl> &urls);
+    Q_INVOKABLE QString recentLabel(const QString &path) const;
     QCoro::Task<> loadPath(QString path, std::optional<double> restoreFraction = std::nullopt);
     int headingIndexForFraction(std::optional<double> fraction) const;
 

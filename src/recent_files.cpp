@@ -4,6 +4,7 @@
 #include "preferences.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -40,4 +41,11 @@ QStringList RecentFiles::load()
         }
     }
     return existing;
+}
+
+QString RecentFiles::menuLabel(const QString &path)
+{
+    const qsizetype separator =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.sliced(separator + 1);
 }

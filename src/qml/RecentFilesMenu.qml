@@ -27,7 +27,7 @@ AppBarButton {
                 required property string modelData
                 height: 48
                 enabled: modelData !== ""
-                text: modelData === "" ? "No recent files" : modelData.split(/[\\/]/).pop()
+                text: modelData === "" ? "No recent files" : root.state.recentLabel(modelData)
                 contentItem: Label {
                     text: parent.text
                     elide: Label.ElideRight

@@ -24,6 +24,8 @@ private slots:
     void loadGivesAtMostTen();
     void loadOfNothingIsEmpty();
     void addThrowsWhenTheStoreCannotBeWritten();
+    void menuLabel_data();
+    void menuLabel();
 
 private:
     QString existingFile(const QString &name) const;
@@ -189,6 +191,32 @@ void TestRecentFiles::addThrowsWhenTheStoreCannotBeWritten()
     const QString blocker = existingFile(QStringLiteral("blocker"));
     Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
     QVERIFY_THROWS_EXCEPTION(Error, RecentFiles::add(QStringLiteral("/a.md")));
+}
+
+void TestRecentFiles::menuLabel_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("slashes") << "/home/ann/notes/todo.md"
+                             << "todo.md";
+    QTest::newRow("backslashes") << "C:\\Users\\ann\\todo.md"
+                                 << "todo.md";
+    QTest::newRow("both, backslash last") << "/mnt/c\\docs\\a.md"
+                                          << "a.md";
+    QTest::newRow("both, slash last") << "C:\\docs/b.md"
+                                      << "b.md";
+    QTest::newRow("no separator") << "plain.md"
+                                  << "plain.md";
+    QTest::newRow("ends in a separator") << "/tmp/"
+                                         << "";
+}
+
+void TestRecentFiles::menuLabel()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, label);
+    QCOMPARE(RecentFiles::menuLabel(path), label);
 }
 
 QTEST_GUILESS_MAIN(TestRecentFiles)
