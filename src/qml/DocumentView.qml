@@ -9,6 +9,7 @@ MarkdownView {
 
     required property HomePageState state
 
+    focus: true
     blockModel: state.blockModel
     controller: state.contentsController
     onScrolled: (kind, offset, maxExtent, vertical) =>
