@@ -1,0 +1,575 @@
+// SPDX-License-Identifier: MIT
+// The program's window, offscreen, with a large document: how long an open takes to show its
+// first blocks and how long the UI thread stalls meanwhile, the memory it takes, scrolling from
+// top to bottom, a jump to the last block, a 10,000-line code block and a million-line file.
+// Every figure is set against a reference measured in the same run: cmark-gfm parsing the same
+// bytes, QTextDocument laying out the same text, the cmark-gfm renderer's own peak memory, or a
+// plain Text showing the same code.
+//
+// Usage: bench_open CORPUS_FILE LINES_FILE (as written by bench_corpus). Run offscreen.
+
+#include "bench_support.h"
+#include "block_model.h"
+#include "contents_controller.h"
+#include "home_page.h"
+#include "icon_font.h"
+#include "markdown_blocks.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtQml/QQmlExtensionPlugin>
+#include <fcntl.h>
+#include <limits>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_PlatformPlugin)
+
+extern char **environ;
+
+using namespace Qt::StringLiterals;
+using bench::figure;
+using bench::nowMs;
+
+namespace {
+
+constexpr int rounds = 3;
+
+// Qt's own warnings are counted, not printed: the first one and how many there were.
+int warnings = 0;
+QHash<QString, int> warningCounts;
+
+void countMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+    ++warnings;
+    ++warningCounts[message];
+}
+
+void stage(const char *name)
+{
+    std::fprintf(stderr, "[%7.1f s] %s\n", nowMs() / 1000, name);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+double bestOf(int n, const std::function<double()> &run)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < n; ++i)
+        best = std::min(best, run());
+    return best;
+}
+
+// ---- references -------------------------------------------------------------------------------
+
+// cmark-gfm's own parse of the bytes, with the extensions and options the viewer uses; the tree
+// is freed outside the timing.
+double cmarkParseMs(const QByteArray &bytes)
+{
+    cmark_gfm_core_extensions_ensure_registered();
+    const double start = nowMs();
+    cmark_parser *parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES);
+    for (const char *name : {"table", "strikethrough", "autolink", "tasklist"})
+        cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
+    cmark_parser_feed(parser, bytes.constData(), std::size_t(bytes.size()));
+    cmark_node *root = cmark_parser_finish(parser);
+    const double ms = nowMs() - start;
+    cmark_node_free(root);
+    cmark_parser_free(parser);
+    return ms;
+}
+
+double markdownParseMs(const QString &text)
+{
+    const double start = nowMs();
+    const markdown::Document document = markdown::parse(text);
+    const double ms = nowMs() - start;
+    if (document.blocks.empty())
+        qFatal("no blocks");
+    return ms;
+}
+
+double textDocumentMs(const QString &text, qreal width)
+{
+    const double start = nowMs();
+    QTextDocument document;
+    document.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
+    document.setTextWidth(width);
+    const QSizeF size = document.documentLayout()->documentSize();
+    const double ms = nowMs() - start;
+    if (size.height() <= 0)
+        qFatal("empty layout");
+    return ms;
+}
+
+struct ProcessRun {
+    double ms = 0;
+    double peakMb = 0;
+};
+
+// The cmark-gfm renderer on the file, its output thrown away. Its peak RSS is read from its own
+// /proc status while it runs: the kernel's count for a child spawned from this process would
+// include this process's memory from before the exec.
+ProcessRun cmarkRenderer(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const char *argv[] = {"cmark-gfm", "-e",       "table", "-e",       "strikethrough",
+                          "-e",        "autolink", "-e",    "tasklist", file.constData(),
+                          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const double start = nowMs();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "cmark-gfm", &actions, nullptr, const_cast<char **>(argv), environ) != 0)
+        qFatal("cannot start cmark-gfm");
+    const QString status = u"/proc/%1/status"_s.arg(pid);
+    double peakKb = 0;
+    int result = 0;
+    while (waitpid(pid, &result, WNOHANG) == 0) {
+        peakKb = std::max(peakKb, bench::statusKb(status, "VmHWM"));
+        usleep(500);
+    }
+    const double ms = nowMs() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(result) || WEXITSTATUS(result) != 0)
+        qFatal("cmark-gfm failed");
+    return {ms, peakKb / 1024.0};
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+template <typename T> T *findIn(QObject *root, const std::function<bool(T *)> &match)
+{
+    if (auto *object = qobject_cast<T *>(root); object && match(object))
+        return object;
+    QObjectList next = root->children();
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            next.append(child);
+    }
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        next.append(window->contentItem());
+    for (QObject *child : next) {
+        if (T *found = findIn<T>(child, match))
+            return found;
+    }
+    return nullptr;
+}
+
+class Window {
+public:
+    Window()
+    {
+        m_engine.addImportPath(u"qrc:/qt/qml"_s);
+        m_engine.load(QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s));
+        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
+        if (!m_window)
+            qFatal("no window");
+        m_window->resize(1280, 800);
+        m_state = findIn<HomePageState>(m_window, [](HomePageState *) { return true; });
+        m_view = findIn<QQuickItem>(
+            m_window, [](QQuickItem *item) { return item->objectName() == "markdownView"_L1; });
+        if (!m_state || !m_view)
+            qFatal("no page state or document view");
+        m_frames = std::make_unique<bench::FrameWatcher>(m_window);
+    }
+
+    QQuickWindow *window() const { return m_window; }
+    HomePageState *state() const { return m_state; }
+    QQuickItem *view() const { return m_view; }
+    bench::FrameWatcher &frames() { return *m_frames; }
+    QQmlEngine &engine() { return m_engine; }
+
+    QQuickItem *itemAt(int index) const
+    {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                                  Q_ARG(int, index));
+        return item;
+    }
+
+    double viewReal(const char *name) const { return m_view->property(name).toDouble(); }
+
+    void toTop()
+    {
+        m_view->setProperty("contentY", viewReal("originY"));
+        m_frames->nextFrame();
+    }
+
+private:
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+    HomePageState *m_state = nullptr;
+    QQuickItem *m_view = nullptr;
+    std::unique_ptr<bench::FrameWatcher> m_frames;
+};
+
+struct Timing {
+    double ms = 0;
+    double stallMs = 0;
+    double swapMs = 0; // to the model taking the new document
+};
+
+// From the call of the open to the first frame that shows the new document's first block.
+Timing open(Window &window, const QString &path)
+{
+    BlockModel *model = window.state()->blockModel();
+    const int generation = model->generation();
+    double shownAt = -1;
+    window.frames().onFrame = [&](double at) {
+        if (shownAt < 0 && model->generation() != generation && window.itemAt(0))
+            shownAt = at;
+    };
+    double swappedAt = -1;
+    QObject guard;
+    QObject::connect(model, &BlockModel::documentChanged, &guard, [&] { swappedAt = nowMs(); });
+    bench::Heartbeat heartbeat;
+    heartbeat.start();
+    const double start = nowMs();
+    window.state()->openPath(path);
+    if (!bench::waitUntil([&] { return shownAt >= 0; }, 600000))
+        qFatal("the document never showed");
+    // The jump after the first frame and the contents pane's own work count as stalls too.
+    bench::idle(600);
+    const double stall = heartbeat.stop();
+    window.frames().onFrame = nullptr;
+    return {shownAt - start, stall, swappedAt - start};
+}
+
+double jumpToLast(Window &window)
+{
+    window.toTop();
+    const int last = window.state()->blockModel()->rowCount() - 1;
+    double shownAt = -1;
+    window.frames().onFrame = [&](double at) {
+        if (shownAt < 0 && window.itemAt(last))
+            shownAt = at;
+    };
+    const double start = nowMs();
+    window.state()->contentsController()->jumpToBlock(last);
+    window.window()->update();
+    bench::waitUntil([&] { return shownAt >= 0; });
+    window.frames().onFrame = nullptr;
+    bench::idle(400);
+    return shownAt - start;
+}
+
+struct Scroll {
+    std::vector<double> frames;
+    double startedAt = 0;
+    double endedAt = 0;
+};
+
+// Moves the view down by step pixels after each frame until it reaches the end.
+Scroll scrollThrough(Window &window, double step)
+{
+    window.toTop();
+    Scroll scroll;
+    QObject guard; // queued steps die with this call
+    double last = -1;
+    bool done = false;
+    QQuickItem *view = window.view();
+    auto advance = [&] {
+        const double y = window.viewReal("contentY");
+        const double end = window.viewReal("originY") + window.viewReal("contentHeight") -
+                           window.viewReal("height");
+        if (view->property("atYEnd").toBool() || y >= end) {
+            done = true;
+            return;
+        }
+        view->setProperty("contentY", std::min(y + step, end));
+        window.window()->update();
+    };
+    window.frames().onFrame = [&](double at) {
+        if (last >= 0)
+            scroll.frames.push_back(at - last);
+        last = at;
+        QMetaObject::invokeMethod(&guard, advance, Qt::QueuedConnection);
+    };
+    scroll.startedAt = nowMs();
+    advance();
+    bench::waitUntil([&] { return done; }, 3600000);
+    scroll.endedAt = nowMs();
+    window.frames().onFrame = nullptr;
+    return scroll;
+}
+
+QString codeLines(int lines)
+{
+    static const QStringList names = {u"value"_s, u"count"_s,  u"index"_s,  u"window"_s,
+                                      u"block"_s, u"parser"_s, u"result"_s, u"item"_s};
+    QRandomGenerator random(5);
+    auto name = [&] { return names.at(int(random.bounded(quint32(names.size())))); };
+    QString out;
+    for (int i = 0; i < lines; ++i) {
+        out += QString(4 * int(random.bounded(3u)), u' ');
+        switch (random.bounded(5u)) {
+        case 0:
+            out += u"// keeps the "_s + name() + u" of the "_s + name() + u'\n';
+            break;
+        case 1:
+            out += u"return "_s + name() + u'(' + name() + u", "_s + QString::number(i) + u");\n"_s;
+            break;
+        case 2:
+            out += u"const auto "_s + name() + u" = \""_s + name() + u"\";\n"_s;
+            break;
+        case 3:
+            out += u"if ("_s + name() + u" > 42 && "_s + name() + u" != nullptr) {\n"_s;
+            break;
+        default:
+            out += u"}\n"_s;
+        }
+    }
+    return out;
+}
+
+// A plain Text of the same lines in the same window: the least that showing them can cost.
+double plainTextMs(Window &window, const QString &code)
+{
+    QQmlComponent component(&window.engine());
+    component.setData("import QtQuick\nText { font.family: \"monospace\"; font.pixelSize: 16 }",
+                      QUrl());
+    double shownAt = -1;
+    const double start = nowMs();
+    QObject *object = component.beginCreate(window.engine().rootContext());
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item)
+        qFatal("no text item");
+    item->setProperty("text", code);
+    item->setParentItem(window.window()->contentItem());
+    component.completeCreate();
+    window.frames().onFrame = [&](double at) {
+        if (shownAt < 0)
+            shownAt = at;
+    };
+    window.window()->update();
+    bench::waitUntil([&] { return shownAt >= 0; });
+    window.frames().onFrame = nullptr;
+    delete item;
+    window.frames().nextFrame();
+    return shownAt - start;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Frames as fast as the work allows, so frame times are the work and not the idle wait.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    // A settings folder of our own: no session restore, no change to the user's recent files.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+
+    qInstallMessageHandler(countMessage);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(u"Pagelark"_s);
+    QGuiApplication::setApplicationName(u"Pagelark"_s);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(u"Material"_s);
+    IconFont::load();
+
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        qFatal("usage: bench_open CORPUS_FILE LINES_FILE");
+    const QString corpusPath = args.at(1);
+    const QString linesPath = args.at(2);
+    const double corpusMb = double(QFileInfo(corpusPath).size()) / 1e6;
+
+    Window window;
+    window.frames().nextFrame();
+    bench::idle(1500);
+    const double bareMb = bench::rssMb();
+    std::printf("window %dx%d, scene graph: %s, corpus %.1f MB\n", window.window()->width(),
+                window.window()->height(),
+                qPrintable(window.window()->rendererInterface()->graphicsApi() ==
+                                   QSGRendererInterface::Software
+                               ? u"software"_s
+                               : u"hardware interface"_s),
+                corpusMb);
+
+    // ---- open, memory ----
+    stage("open");
+    bench::resetPeakRss();
+    const Timing first = open(window, corpusPath);
+    bench::idle(1000);
+    const double shownMb = bench::rssMb();
+    const double peakMb = bench::peakRssMb();
+    const int blocks = window.state()->blockModel()->rowCount();
+    const auto headings = window.state()->contentsController()->entries().size();
+
+    // ---- jump and scroll ----
+    stage("jump");
+    const double jumpMs = jumpToLast(window);
+    stage("scroll");
+    const Scroll scroll =
+        scrollThrough(window, qEnvironmentVariableIntValue("BENCH_SCROLL_STEP") > 0
+                                  ? qEnvironmentVariableIntValue("BENCH_SCROLL_STEP")
+                                  : 400);
+
+    // ---- more opens for the time ----
+    stage("open again");
+    Timing best = first;
+    double worstStall = first.stallMs;
+    for (int i = 1; i < rounds; ++i) {
+        const Timing again = open(window, corpusPath);
+        if (again.ms < best.ms)
+            best = again;
+        worstStall = std::max(worstStall, again.stallMs);
+    }
+    const double trimmedMb = [] {
+        malloc_trim(0);
+        return bench::rssMb();
+    }();
+
+    // ---- the 10,000-line code block ----
+    stage("code block");
+    QTemporaryDir work;
+    const QString code = codeLines(10000);
+    const QString codePath = QDir(work.path()).filePath(u"code.md"_s);
+    {
+        QFile file(codePath);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(codePath));
+        file.write(("# Code\n\n```cpp\n" + code + "```\n").toUtf8());
+    }
+    Timing codeOpen{std::numeric_limits<double>::max(), 0};
+    for (int i = 0; i < rounds; ++i) {
+        const Timing t = open(window, codePath);
+        codeOpen.ms = std::min(codeOpen.ms, t.ms);
+        codeOpen.stallMs = std::max(codeOpen.stallMs, t.stallMs);
+    }
+    double highlightMs = 0;
+    {
+        const markdown::Document document = markdown::parse(u"```cpp\n"_s + code + u"```\n"_s);
+        highlightMs = bestOf(rounds, [&] {
+            const double start = nowMs();
+            const QVariantMap map = BlockModel::toVariant(document.blocks.at(0));
+            const double ms = nowMs() - start;
+            return map.isEmpty() ? -1 : ms;
+        });
+    }
+    const double plainMs = bestOf(rounds, [&] { return plainTextMs(window, code); });
+
+    // ---- a 2 MB slice, for the QTextDocument comparison ----
+    stage("slice");
+    QString sliceText = QString::fromUtf8(readBytes(corpusPath).left(2 * 1000 * 1000));
+    sliceText.truncate(sliceText.lastIndexOf(u"\n\n"_s) + 2);
+    const QString slicePath = QDir(work.path()).filePath(u"slice.md"_s);
+    {
+        QFile file(slicePath);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(slicePath));
+        file.write(sliceText.toUtf8());
+    }
+    double sliceMs = std::numeric_limits<double>::max();
+    for (int i = 0; i < rounds; ++i)
+        sliceMs = std::min(sliceMs, open(window, slicePath).ms);
+
+    // ---- the million-line file ----
+    stage("million lines");
+    Timing linesOpen = open(window, linesPath);
+    for (int i = 1; i < rounds; ++i) {
+        const Timing t = open(window, linesPath);
+        if (t.ms < linesOpen.ms)
+            linesOpen.swapMs = t.swapMs;
+        linesOpen.ms = std::min(linesOpen.ms, t.ms);
+        linesOpen.stallMs = std::max(linesOpen.stallMs, t.stallMs);
+    }
+    // Back to something small before the references take their memory.
+    window.state()->blockModel()->setText(u"# done"_s);
+    bench::idle(300);
+
+    // ---- references ----
+    stage("references");
+    const QByteArray corpusBytes = readBytes(corpusPath);
+    const QString corpusText = QString::fromUtf8(corpusBytes);
+    const QByteArray linesBytes = readBytes(linesPath);
+    const double cmarkMs = bestOf(rounds, [&] { return cmarkParseMs(corpusBytes); });
+    const double parseMs = bestOf(rounds, [&] { return markdownParseMs(corpusText); });
+    const double cmarkLinesMs = bestOf(rounds, [&] { return cmarkParseMs(linesBytes); });
+    // QTextDocument's Markdown import grows with the square of the text (0.5 MB takes about a
+    // second, 2 MB about ten), so it gets the 2 MB slice; the 20 MB text would take many minutes.
+    const double textDocMs = textDocumentMs(sliceText, 1240);
+    ProcessRun renderer{std::numeric_limits<double>::max(), 0};
+    for (int i = 0; i < rounds; ++i) {
+        const ProcessRun run = cmarkRenderer(corpusPath);
+        renderer.ms = std::min(renderer.ms, run.ms);
+        renderer.peakMb = std::max(renderer.peakMb, run.peakMb);
+    }
+
+    std::printf("%d blocks, %lld contents entries, %zu scroll frames over %.1f s, bare window "
+                "%.1f MB\n",
+                blocks, qlonglong(headings), scroll.frames.size(),
+                (scroll.endedAt - scroll.startedAt) / 1000, bareMb);
+    figure("open 20 MB: first frame", best.ms, cmarkMs, "ms", "cmark-gfm parse alone", 1.3);
+    figure("open 20 MB: read + parse (to the swap)", best.swapMs, cmarkMs, "ms",
+           "cmark-gfm parse alone");
+    figure("open 20 MB: swap to first frame", best.ms - best.swapMs, 100, "ms", "budget");
+    figure("open 20 MB: longest UI stall", worstStall, 100, "ms", "budget", 1.0);
+    figure("open 2 MB slice vs QTextDocument", sliceMs, textDocMs, "ms",
+           "QTextDocument::setMarkdown + layout, same 2 MB");
+    figure("open 20 MB vs cmark-gfm renderer", best.ms, renderer.ms, "ms",
+           "cmark-gfm command line, HTML out");
+    figure("markdown::parse 20 MB", parseMs, cmarkMs, "ms", "cmark-gfm parse alone");
+    figure("memory: RSS shown", shownMb, bareMb + 8 * corpusMb, "MB", "bare window + 8x file size",
+           1.0);
+    figure("memory: RSS shown above bare / file", (shownMb - bareMb) / corpusMb, 8, "x",
+           "8x file size", 1.0);
+    figure("memory: peak while opening", peakMb, bareMb + renderer.peakMb, "MB",
+           "bare window + cmark-gfm renderer peak", 1.0);
+    figure("memory: peak above bare", peakMb - bareMb, renderer.peakMb, "MB",
+           "cmark-gfm renderer peak");
+    figure("memory: RSS after malloc_trim (diag.)", trimmedMb, shownMb, "MB", "RSS shown");
+    figure("scroll: frame p50", bench::percentile(scroll.frames, 0.5), 16, "ms", "frame budget");
+    figure("scroll: frame p95", bench::percentile(scroll.frames, 0.95), 16, "ms", "frame budget",
+           1.0);
+    figure("scroll: frame max", bench::percentile(scroll.frames, 1.0), 50, "ms", "max budget", 1.0);
+    figure("jump to last block", jumpMs, 300, "ms", "budget", 1.0);
+    figure("code 10k lines: first frame", codeOpen.ms, plainMs, "ms",
+           "plain Text of the same lines");
+    figure("code 10k lines: longest UI stall", codeOpen.stallMs, 100, "ms", "budget", 1.0);
+    figure("code 10k lines: highlight (toVariant)", highlightMs, plainMs, "ms",
+           "plain Text of the same lines");
+    figure("open 1M lines: first frame", linesOpen.ms, cmarkLinesMs, "ms", "cmark-gfm parse alone",
+           1.3);
+    figure("open 1M lines: swap to first frame", linesOpen.ms - linesOpen.swapMs, 100, "ms",
+           "budget");
+    figure("open 1M lines: longest UI stall", linesOpen.stallMs, 100, "ms", "budget", 1.0);
+    QString common;
+    for (auto it = warningCounts.cbegin(); it != warningCounts.cend(); ++it) {
+        if (common.isEmpty() || it.value() > warningCounts.value(common))
+            common = it.key();
+    }
+    std::printf("Qt warnings during the run: %d; the most frequent (%d times): %s\n", warnings,
+                warningCounts.value(common), qPrintable(common));
+    return 0;
+}

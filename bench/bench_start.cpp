@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// Start-up: time from starting the process to its first frame, and the memory once idle, for the
+// program's window with the welcome document against a minimal Qt Quick window with one Text.
+// Each start is a fresh process (this program again, in a child mode); run offscreen.
+//
+// Usage: bench_start [--child app|minimal START_NS]
+
+#include "bench_support.h"
+#include "icon_font.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+#include <ctime>
+
+Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_PlatformPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int rounds = 7;
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The child: starts the way the program does (or the minimal way), prints the time from the
+// parent's spawn to the first frame and the RSS after a second of idling, then quits.
+int child(int argc, char **argv, bool minimal, qint64 spawnedNs)
+{
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    if (minimal) {
+        engine.loadData("import QtQuick\n"
+                        "Window {\n"
+                        "    width: Math.min(1280, Screen.desktopAvailableWidth)\n"
+                        "    height: Math.min(800, Screen.desktopAvailableHeight)\n"
+                        "    visible: true\n"
+                        "    Text { text: \"Pagelark\" }\n"
+                        "}\n");
+    } else {
+        QGuiApplication::setOrganizationName(u"Pagelark"_s);
+        QGuiApplication::setApplicationName(u"Pagelark"_s);
+        QGuiApplication::setApplicationDisplayName(u"Pagelark"_s);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QQuickStyle::setStyle(u"Material"_s);
+        IconFont::load();
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        engine.load(QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s));
+    }
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    qint64 firstFrameNs = 0;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (!firstFrameNs)
+                firstFrameNs = monotonicNs();
+        },
+        Qt::DirectConnection);
+    bench::waitUntil([&] { return firstFrameNs != 0; }, 60000);
+    bench::idle(1000);
+    std::printf("%.3f %.3f\n", double(firstFrameNs - spawnedNs) / 1e6, bench::rssMb());
+    return 0;
+}
+
+struct Start {
+    double ms = 0;
+    double rssMb = 0;
+};
+
+Start median(std::vector<Start> runs)
+{
+    std::vector<double> times, rss;
+    for (const Start &run : runs) {
+        times.push_back(run.ms);
+        rss.push_back(run.rssMb);
+    }
+    return {bench::percentile(times, 0.5), bench::percentile(rss, 0.5)};
+}
+
+Start spawn(const QString &mode)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 spawnedNs = monotonicNs();
+    process.start(QCoreApplication::applicationFilePath(),
+                  {u"--child"_s, mode, QString::number(spawnedNs)});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        qFatal("the %s start failed", qPrintable(mode));
+    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+    return {fields.value(0).toDouble(), fields.value(1).toDouble()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
+        return child(argc, argv, qstrcmp(argv[2], "minimal") == 0,
+                     QByteArray(argv[3]).toLongLong());
+
+    QCoreApplication app(argc, argv);
+    // No session to restore and no recent files: the welcome document, as on a first start.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+
+    std::vector<Start> ours, minimal;
+    // Alternate so that both see the same load on the machine; the first pair warms the caches.
+    for (int i = 0; i <= rounds; ++i) {
+        const Start a = spawn(u"app"_s);
+        const Start b = spawn(u"minimal"_s);
+        if (i == 0)
+            continue;
+        ours.push_back(a);
+        minimal.push_back(b);
+    }
+    const Start app50 = median(ours);
+    const Start minimal50 = median(minimal);
+    bench::figure("start: first frame (median)", app50.ms, minimal50.ms, "ms",
+                  "minimal Qt Quick window with one Text", 1.5);
+    bench::figure("start: idle RSS (median)", app50.rssMb, minimal50.rssMb, "MB",
+                  "minimal Qt Quick window with one Text", 1.2);
+    return 0;
+}
