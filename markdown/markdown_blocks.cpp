@@ -7,10 +7,14 @@
 #include <cmark-gfm.h>
 
 #include <QByteArray>
+#include <QThreadPool>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace markdown {
 namespace {
@@ -19,6 +23,16 @@ namespace {
 // closing and reopening the open tags around every image, and Qt's rich text gains nothing from
 // deeper nesting.
 constexpr int maxInlineNesting = 32;
+
+// A run with more text than this (or more rich text than maxRunMarkup) is cut into runs of its
+// own, at a space where there is one nearby. Text layout is not linear in the length of one
+// paragraph, and a run is laid out on the UI thread in one piece: a single line of 5 MB would hold
+// the window for minutes.
+constexpr qsizetype maxRunBytes = 32768;
+constexpr qsizetype maxRunMarkup = 512 * 1024;
+
+// Trees of texts this large are freed on the thread pool.
+constexpr qsizetype asyncFreeBytes = 1 << 20;
 
 constexpr const char *extensionNames[] = {"table", "strikethrough", "autolink", "tasklist"};
 
@@ -182,11 +196,21 @@ public:
 
     void text(Bytes bytes)
     {
-        appendEscaped(m_html, bytes);
-        if (!m_hasContent)
-            m_hasContent = hasVisibleText(bytes);
         if (m_plain)
             m_plain->append(bytes.data, bytes.size);
+        while (bytes.size > 0) {
+            Bytes piece = bytes;
+            const qsizetype room = qMax<qsizetype>(maxRunBytes - m_textBytes, 1024);
+            if (piece.size > room)
+                piece.size = cutPoint(bytes, room);
+            appendEscaped(m_html, piece);
+            m_textBytes += piece.size;
+            if (!m_hasContent)
+                m_hasContent = hasVisibleText(piece);
+            bytes.data += piece.size;
+            bytes.size -= piece.size;
+            breakIfLong();
+        }
     }
 
     void softBreak()
@@ -194,6 +218,7 @@ public:
         m_html.append(' ');
         if (m_plain)
             m_plain->append(' ');
+        breakIfLong();
     }
 
     void lineBreak()
@@ -201,6 +226,7 @@ public:
         m_html.append("<br>");
         if (m_plain)
             m_plain->append(' ');
+        breakIfLong();
     }
 
     void code(Bytes bytes)
@@ -208,9 +234,11 @@ public:
         m_html.append(m_shared.codeSpanOpen);
         appendCodeEscaped(m_html, bytes);
         m_html.append("</span>");
+        m_textBytes += bytes.size;
         m_hasContent = true;
         if (m_plain)
             m_plain->append(bytes.data, bytes.size);
+        breakIfLong();
     }
 
     void footnoteReference(Bytes number, const QByteArray &label)
@@ -239,6 +267,7 @@ public:
             return;
         m_html.append(m_open.back().close);
         m_open.pop_back();
+        breakIfLong();
     }
 
     void image(Segment image)
@@ -257,6 +286,9 @@ public:
         return std::move(m_segments);
     }
 
+    // Where runs were cut for length: indexes into the segments, each starting a new piece.
+    const std::vector<std::size_t> &cuts() const { return m_cuts; }
+
 private:
     struct OpenTag {
         QByteArray open;
@@ -269,6 +301,31 @@ private:
             m_html.append(it->close);
     }
 
+    // Ends the run between two pieces of text, where no tag is half written.
+    void breakIfLong()
+    {
+        if ((m_textBytes < maxRunBytes && m_html.size() < maxRunMarkup) || !m_hasContent)
+            return;
+        closeAll();
+        finishRun();
+        m_cuts.push_back(m_segments.size());
+        for (const OpenTag &tag : m_open)
+            m_html.append(tag.open);
+    }
+
+    // At least `room` bytes and on a character boundary; at a space when one is near.
+    static qsizetype cutPoint(Bytes bytes, qsizetype room)
+    {
+        qsizetype cut = room;
+        while (cut < bytes.size && (uchar(bytes.data[cut]) & 0xC0) == 0x80)
+            ++cut;
+        for (qsizetype p = cut; p > 0 && p > cut - 256; --p) {
+            if (bytes.data[p - 1] == ' ')
+                return p;
+        }
+        return cut;
+    }
+
     void finishRun()
     {
         if (m_hasContent) {
@@ -278,15 +335,18 @@ private:
         }
         m_html.clear();
         m_hasContent = false;
+        m_textBytes = 0;
     }
 
     const Shared &m_shared;
     QByteArray *m_plain;
     QByteArray m_html;
     bool m_hasContent = false;
+    qsizetype m_textBytes = 0; // text of the run, markup aside
     int m_depth = 0;
     std::vector<OpenTag> m_open;
     Inline m_segments;
+    std::vector<std::size_t> m_cuts;
 };
 
 class Converter {
@@ -313,7 +373,12 @@ public:
             if (cmark_node_get_type(child) == CMARK_NODE_FOOTNOTE_DEFINITION)
                 continue;
             m_blockIndex = int(m_document.blocks.size());
-            m_document.blocks.push_back(convertBlock(child, 0));
+            m_cuts.clear();
+            Node block = convertBlock(child, 0);
+            if (block.kind == Node::Kind::Paragraph && !m_cuts.empty())
+                pushPieces(std::move(block));
+            else
+                m_document.blocks.push_back(std::move(block));
         }
 
         if (!definitions.empty()) {
@@ -334,6 +399,24 @@ public:
     }
 
 private:
+    // A paragraph cut for length becomes one block per piece, so the list builds only the
+    // pieces in view.
+    void pushPieces(Node paragraph)
+    {
+        std::size_t begin = 0;
+        m_cuts.push_back(paragraph.content.size());
+        for (std::size_t end : m_cuts) {
+            if (end <= begin)
+                continue;
+            Node piece;
+            piece.kind = Node::Kind::Paragraph;
+            piece.content.assign(std::make_move_iterator(paragraph.content.begin() + begin),
+                                 std::make_move_iterator(paragraph.content.begin() + end));
+            m_document.blocks.push_back(std::move(piece));
+            begin = end;
+        }
+    }
+
     void convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth)
     {
         for (cmark_node *child = cmark_node_first_child(parent); child;
@@ -350,7 +433,7 @@ private:
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_PARAGRAPH:
             block.kind = Node::Kind::Paragraph;
-            block.content = convertInlines(node, nullptr);
+            block.content = convertInlines(node, nullptr, depth == 0 ? &m_cuts : nullptr);
             break;
         case CMARK_NODE_HEADING: {
             block.kind = Node::Kind::Heading;
@@ -531,7 +614,8 @@ private:
         return block;
     }
 
-    Inline convertInlines(cmark_node *parent, QByteArray *plain)
+    Inline convertInlines(cmark_node *parent, QByteArray *plain,
+                          std::vector<std::size_t> *cuts = nullptr)
     {
         InlineWriter writer(m_shared, plain);
         std::vector<const char *> links; // targets of the enclosing links, innermost last
@@ -610,7 +694,10 @@ private:
                 break;
             }
         }
-        return writer.finish();
+        Inline content = writer.finish();
+        if (cuts)
+            *cuts = writer.cuts();
+        return content;
     }
 
     // Walks on to the exit of `node`, collecting the plain text of everything inside it.
@@ -717,10 +804,116 @@ private:
     const QByteArray &m_source;
     const Shared &m_shared;
     std::vector<QByteArray> m_footnoteLabels; // by footnote number - 1, as UTF-8
+    std::vector<std::size_t> m_cuts;          // of the top-level paragraph just converted
     std::vector<qsizetype> m_lineStarts;
     qsizetype m_scanned = 0;
     int m_blockIndex = 0;
     Document m_document;
+};
+
+// cmark-gfm pads every table row to the width of the header, so a wide header over many short
+// lines asks for cells the text never paid for (19 KB can ask for millions, about 1 GB). Count
+// that padding over the whole text before parsing; once it passes a budget of maxTableCells plus
+// one cell per byte, a blank line goes in before the next row, which ends the table there and
+// leaves the rows after it as plain text.
+class TablePaddingBound {
+public:
+    static QByteArray apply(const QByteArray &source)
+    {
+        TablePaddingBound bound(source);
+        return bound.run();
+    }
+
+private:
+    explicit TablePaddingBound(const QByteArray &source)
+        : m_source(source), m_budget(qint64(maxTableCells) + source.size())
+    {
+    }
+
+    QByteArray run()
+    {
+        const char *s = m_source.constData();
+        const qsizetype size = m_source.size();
+        QByteArray out;
+        qsizetype copied = 0;
+        bool previousBlank = true;
+        qint64 columns = 0; // of the table being read, 0 outside tables
+        for (qsizetype start = 0; start < size;) {
+            qsizetype end = start;
+            while (end < size && s[end] != '\n' && s[end] != '\r')
+                ++end;
+            const QByteArrayView line(s + start, end - start);
+            const bool blank = isBlank(line);
+            if (columns > 0) {
+                if (blank) {
+                    columns = 0;
+                } else {
+                    const qint64 cells = qBound<qint64>(1, line.count('|') - 1, columns);
+                    m_padding += columns - cells;
+                    if (m_padding > m_budget) {
+                        out.append(s + copied, start - copied);
+                        out.append('\n');
+                        copied = start;
+                        columns = 0;
+                    }
+                }
+            } else if (!previousBlank) {
+                columns = delimiterCells(line);
+            }
+            previousBlank = blank;
+            // Lines end as cmark ends them: LF, CR LF or CR.
+            start = end + (end + 1 < size && s[end] == '\r' && s[end + 1] == '\n' ? 2 : 1);
+        }
+        if (copied == 0)
+            return m_source;
+        out.append(s + copied, size - copied);
+        return out;
+    }
+
+    static bool isBlank(QByteArrayView line)
+    {
+        for (char c : line) {
+            if (c != ' ' && c != '\t' && c != '>')
+                return false;
+        }
+        return true;
+    }
+
+    // The number of cells of a table's delimiter row ("| --- | :-: |"), or 0 when the line is
+    // not one. Block-quote markers and indentation in front are passed over.
+    static qint64 delimiterCells(QByteArrayView line)
+    {
+        qint64 cells = 0;
+        bool pipe = false;
+        bool dashes = false;
+        for (char c : line) {
+            switch (c) {
+            case '-':
+                dashes = true;
+                break;
+            case '|':
+                pipe = true;
+                if (dashes)
+                    ++cells;
+                dashes = false;
+                break;
+            case ':':
+            case ' ':
+            case '\t':
+            case '>':
+                break;
+            default:
+                return 0;
+            }
+        }
+        if (dashes)
+            ++cells;
+        return pipe ? cells : 0;
+    }
+
+    const QByteArray &m_source;
+    const qint64 m_budget;
+    qint64 m_padding = 0;
 };
 
 } // namespace
@@ -728,7 +921,7 @@ private:
 Document parse(QStringView text)
 {
     const Shared &extensions = shared();
-    const QByteArray source = text.toUtf8();
+    const QByteArray source = TablePaddingBound::apply(text.toUtf8());
 
     std::unique_ptr<cmark_parser, ParserDeleter> parser(
         cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
@@ -745,7 +938,19 @@ Document parse(QStringView text)
     if (!root)
         return {};
 
-    return Converter(source, extensions).convert(root.get());
+    Document document = Converter(source, extensions).convert(root.get());
+    if (source.size() >= asyncFreeBytes) {
+        // Freeing millions of nodes takes a good part of a second and the caller need not wait
+        // for it. The freed pages lie between the document's own allocations, where the
+        // allocator would keep them, so they are handed back to the system.
+        QThreadPool::globalInstance()->start([tree = root.release()] {
+            cmark_node_free(tree);
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
+    }
+    return document;
 }
 
 } // namespace markdown

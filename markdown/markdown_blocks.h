@@ -71,7 +71,7 @@ struct Document {
 // Block quotes and lists nested deeper than this are shown as a plain-text paragraph.
 inline constexpr int maxContainerDepth = 16;
 // Rows of a table beyond this many cells are left out, with a last row saying how many.
-inline constexpr int maxTableCells = 100000;
+inline constexpr int maxTableCells = 10000;
 
 // Parses GitHub-flavoured Markdown (tables, strikethrough, autolinks, task lists, footnotes).
 // Never fails: what is not Markdown is text. Safe to call from any thread.

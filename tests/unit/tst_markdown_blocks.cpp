@@ -618,14 +618,14 @@ void TestMarkdownBlocks::hostileInputs_data()
             s += repeated(QStringLiteral("> - "), i % 40) + QStringLiteral("line\n");
         return s;
     }() << QString() << QStringLiteral("line") << bound;
-    QTest::newRow("50,000 brackets") << repeated(QStringLiteral("["), 50000)
-                                     << QStringLiteral("paragraph") << QStringLiteral("[[[[") << 0;
+    // Long paragraphs come out as several paragraph blocks.
+    QTest::newRow("50,000 brackets") << repeated(QStringLiteral("["), 50000) << QString()
+                                     << QStringLiteral("[[[[") << 0;
     QTest::newRow("unclosed emphasis runs")
-        << repeated(QStringLiteral("*a **a "), 30000) << QStringLiteral("paragraph")
-        << QStringLiteral("a") << 0;
+        << repeated(QStringLiteral("*a **a "), 30000) << QString() << QStringLiteral("a") << 0;
     QTest::newRow("one line of 1 MB")
-        << repeated(QStringLiteral("word "), 200000) << QStringLiteral("paragraph")
-        << QStringLiteral("word word") << 0;
+        << repeated(QStringLiteral("word "), 200000) << QString() << QStringLiteral("word word")
+        << 0;
     QTest::newRow("NUL bytes") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\n# h") +
                                       QChar(0) + QLatin1Char('\n')
                                << QStringLiteral("paragraph heading") << QStringLiteral("a\uFFFDb")

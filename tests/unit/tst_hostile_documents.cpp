@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+// Documents made to hurt a viewer, each opened through the home page in the real window, shown
+// and scrolled to the end. They are generated here, never stored.
+#include "block_model.h"
+#include "home_page.h"
+#include "icon_font.h"
+#include "markdown_blocks.h"
+#include "preferences.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_PlatformPlugin)
+
+namespace {
+
+QByteArray repeated(const QByteArray &piece, int times)
+{
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out.append(piece);
+    return out;
+}
+
+QByteArray linkReferenceDefinitions()
+{
+    QByteArray out;
+    for (int i = 0; i < 100000; ++i)
+        out.append("[l" + QByteArray::number(i) + "]: /u" + QByteArray::number(i) + "\n");
+    return out + "A [l0] and [l99999] and [missing].\n";
+}
+
+QByteArray longLineOfWords()
+{
+    static const char *const words[] = {"lorem ", "ipsum ", "dolor ", "sit ", "amet, "};
+    QByteArray out;
+    out.reserve(5 * 1024 * 1024 + 8);
+    for (int i = 0; out.size() < 5 * 1024 * 1024; ++i)
+        out.append(words[i % 5]);
+    return out;
+}
+
+// A header 2000 cells wide over thousands of one-cell rows: 19 KB that ask for 11 million cells.
+QByteArray wideTableOverShortRows()
+{
+    return repeated("|a", 2000) + "|\n" + repeated("|-", 2000) + "|\n" + repeated("a\n", 5500);
+}
+
+// Records the longest gap between ticks of a timer on the UI thread.
+class Heartbeat : public QObject {
+public:
+    Heartbeat()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_worst = std::max(m_worst, m_clock.restart()); });
+    }
+    void start()
+    {
+        m_worst = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return std::max(m_worst, m_clock.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_worst = 0;
+};
+
+} // namespace
+
+class TestHostileDocuments : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void opensAndScrolls_data();
+    void opensAndScrolls();
+    void longParagraphsComeInPieces_data();
+    void longParagraphsComeInPieces();
+    void tablePaddingIsBounded();
+    void fullTablesAreNotCut();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    HomePageState *m_state = nullptr;
+    QQuickItem *m_view = nullptr;
+};
+
+void TestHostileDocuments::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    Preferences::useFile(m_dir.filePath(QStringLiteral("prefs.ini")));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    IconFont::load();
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pagelark/qml/Main.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_state = m_window->findChild<HomePageState *>();
+    QVERIFY(m_state);
+    m_view = m_window->findChild<QQuickItem *>(QStringLiteral("markdownView"));
+    QVERIFY(m_view);
+}
+
+void TestHostileDocuments::cleanupTestCase()
+{
+    m_engine.reset();
+    Preferences::useFile(m_dir.filePath(QStringLiteral("unused.ini")));
+}
+
+void TestHostileDocuments::opensAndScrolls_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("50000 nested block quotes") << repeated(">", 50000) + " deep\n";
+    QTest::newRow("50000 nested list items") << repeated("- ", 50000) + "deep\n";
+    QTest::newRow("50000 nested ordered items") << repeated("1. ", 50000) + "deep\n";
+    QTest::newRow("50000 [") << repeated("[", 50000);
+    QTest::newRow("30000 *a **a") << repeated("*a **a", 30000);
+    QTest::newRow("100000 link reference definitions") << linkReferenceDefinitions();
+    QTest::newRow("a 5 MB line") << longLineOfWords();
+    QTest::newRow("a million empty lines") << QByteArray(1000000, '\n');
+    static const char withNuls[] = "# Head\0ing\n\0\n- it\0em\n\n```\0\n```\n| a\0 |\n|-|\n";
+    QTest::newRow("NUL bytes") << QByteArray(withNuls, sizeof withNuls - 1) +
+                                      repeated(QByteArray("a\0", 2), 1000);
+    QTest::newRow("byte-order marks") << QByteArray("\xEF\xBB\xBF# Title\n\n\xEF\xBB\xBFtext\n");
+    QTest::newRow("CR-only line ends") << repeated("# Head\r\rtext\r- item\r\r", 2000);
+    QTest::newRow("mixed line ends") << repeated("# Head\r\ntext\r- item\n\r\n> q\r", 2000);
+    QTest::newRow("19 KB table of millions of cells") << wideTableOverShortRows();
+}
+
+void TestHostileDocuments::opensAndScrolls()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString path = m_dir.filePath(QStringLiteral("hostile.md"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    BlockModel *model = m_state->blockModel();
+    const int generation = model->generation();
+    Heartbeat heartbeat;
+    heartbeat.start();
+    m_state->loadPath(path);
+    QVERIFY(QTest::qWaitFor([&] { return model->generation() != generation; }, 120000));
+    QCOMPARE(m_state->currentPath(), path);
+    QCOMPARE(m_state->fileName(), QStringLiteral("hostile.md"));
+    // The load ends with a short animated jump to the top; let it finish.
+    QTest::qWait(400);
+    const qint64 loadStall = heartbeat.stop();
+
+    // Down the document in steps, then to its very end.
+    heartbeat.start();
+    for (int step = 1; step <= 8; ++step) {
+        const qreal end = m_view->property("contentHeight").toReal() - m_view->height() +
+                          m_view->property("originY").toReal();
+        m_view->setProperty("contentY", std::max<qreal>(0, end * step / 8));
+        QTest::qWait(20);
+    }
+    QVERIFY(QMetaObject::invokeMethod(m_view, "positionViewAtEnd"));
+    QTest::qWait(50);
+    const qint64 scrollStall = heartbeat.stop();
+
+    const int count = m_view->property("count").toInt();
+    QCOMPARE(count, model->rowCount());
+    if (count > 0) {
+        const auto lastBuilt = [this, count] {
+            QQuickItem *last = nullptr;
+            QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
+                                      Q_ARG(int, count - 1));
+            return last != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastBuilt(), 10000);
+    }
+
+    // Still answering: a queued timer gets its turn.
+    auto fired = std::make_shared<bool>(false);
+    QTimer::singleShot(0, this, [fired] { *fired = true; });
+    QVERIFY(QTest::qWaitFor([fired] { return *fired; }, 30000));
+
+    qDebug("%s: %lld blocks, worst UI stall %lld ms loading, %lld ms scrolling",
+           QTest::currentDataTag(), qlonglong(count), qlonglong(loadStall), qlonglong(scrollStall));
+}
+
+void TestHostileDocuments::longParagraphsComeInPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("letters"); // what the pieces spell, blanks and markup aside
+
+    QTest::newRow("a 1 MB line") << repeated("lorem ipsum ", 90000)
+                                 << QString(repeated("loremipsum", 90000));
+    QTest::newRow("no spaces, two-byte letters")
+        << repeated("\xC3\xA9", 100000) << QString::fromUtf8(repeated("\xC3\xA9", 100000));
+    QTest::newRow("emphasis and links") << repeated("*a* **b** [c](https://example.com/c) ", 8000)
+                                        << QString(repeated("abc", 8000));
+    QTest::newRow("escaped characters")
+        << repeated("<&\"> ", 40000) << QString(repeated("<&\">", 40000));
+}
+
+void TestHostileDocuments::longParagraphsComeInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, letters);
+
+    const markdown::Document document = markdown::parse(QString::fromUtf8(bytes));
+    QCOMPARE_GT(document.blocks.size(), std::size_t(1));
+    QString spelled;
+    for (const markdown::Node &block : document.blocks) {
+        QCOMPARE(block.kind, markdown::Node::Kind::Paragraph);
+        for (const markdown::Segment &segment : block.content) {
+            QTextDocument rendered;
+            rendered.setHtml(segment.html);
+            const QString plain = rendered.toPlainText();
+            QCOMPARE_LE(plain.size(), 64 * 1024);
+            spelled += plain;
+            // Every piece closes what it opens.
+            for (const char *tag : {"i", "b", "a"}) {
+                const QString name = QString::fromLatin1(tag);
+                QCOMPARE(segment.html.count(QLatin1Char('<') + name + QLatin1Char('>')) +
+                             segment.html.count(QLatin1Char('<') + name + QLatin1Char(' ')),
+                         segment.html.count(QStringLiteral("</") + name + QLatin1Char('>')));
+            }
+        }
+    }
+    spelled.remove(QRegularExpression(QStringLiteral("\\s")));
+    QCOMPARE(spelled, letters);
+}
+
+void TestHostileDocuments::tablePaddingIsBounded()
+{
+    const markdown::Document document =
+        markdown::parse(QString::fromUtf8(wideTableOverShortRows()));
+    qsizetype cells = 0;
+    qsizetype paragraphs = 0;
+    for (const markdown::Node &block : document.blocks) {
+        for (const auto &row : block.rows)
+            cells += qsizetype(row.size());
+        paragraphs += block.kind == markdown::Node::Kind::Paragraph;
+    }
+    QCOMPARE_GE(document.blocks.size(), std::size_t(1));
+    QCOMPARE(document.blocks.front().kind, markdown::Node::Kind::Table);
+    QCOMPARE(document.blocks.front().alignments.size(), std::size_t(2000));
+    QCOMPARE_LE(cells, markdown::maxTableCells + 2000);
+    // The rows past the bound are still there, as text.
+    QCOMPARE(paragraphs, 1);
+}
+
+void TestHostileDocuments::fullTablesAreNotCut()
+{
+    // Ten columns, every row one cell short: padding, but too little to matter.
+    const QByteArray text = repeated("|h", 10) + "|\n" + repeated("|-", 10) + "|\n" +
+                            repeated(repeated("|x", 9) + "|\n", 900);
+    const markdown::Document document = markdown::parse(QString::fromUtf8(text));
+    QCOMPARE(document.blocks.size(), std::size_t(1));
+    const markdown::Node &table = document.blocks.front();
+    QCOMPARE(table.kind, markdown::Node::Kind::Table);
+    QCOMPARE(table.rows.size(), std::size_t(901));
+    for (const auto &cells : table.rows)
+        QCOMPARE(cells.size(), std::size_t(10));
+}
+
+QTEST_MAIN(TestHostileDocuments)
+#include "tst_hostile_documents.moc"
