@@ -87,6 +87,11 @@ MarkdownDocument FileService::readNow(const QString &path)
         throw fileError(path, file.errorString());
     }
 
+    return MarkdownDocument{path, decodeUtf8(bytes, path)};
+}
+
+QString FileService::decodeUtf8(const QByteArray &bytes, const QString &path)
+{
     // Drop one leading byte-order mark ourselves and have the decoder keep everything else, so
     // exactly one is removed.
     QByteArrayView data(bytes);
@@ -100,7 +105,7 @@ MarkdownDocument FileService::readNow(const QString &path)
         throw Error(
             QStringLiteral("Failed to decode data using encoding 'utf-8' (path: %1)").arg(path));
     }
-    return MarkdownDocument{path, std::move(content)};
+    return content;
 }
 
 QCoro::Task<MarkdownDocument> FileService::read(QString path)

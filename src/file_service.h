@@ -29,4 +29,7 @@ public:
     // The same work, on the calling thread. A leading byte-order mark is dropped; any byte
     // sequence that is not valid UTF-8 fails the whole read.
     static MarkdownDocument readNow(const QString &path);
+    // The decoding step of a read: drops one leading byte-order mark and throws Error, naming
+    // path, when the bytes are not valid UTF-8.
+    static QString decodeUtf8(const QByteArray &bytes, const QString &path);
 };
