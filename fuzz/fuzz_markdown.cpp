@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// Markdown text → blocks → the view data of every block and the contents entries.
+#include "block_model.h"
+#include "markdown_blocks.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+// Containers deeper than the bound are flattened, so no node sits much deeper than it.
+void checkNode(const markdown::Node &node, int depth)
+{
+    check(depth <= 2 * markdown::maxContainerDepth + 4);
+    if (node.kind == markdown::Node::Kind::Table) {
+        check(!node.alignments.empty());
+        std::size_t cells = 0;
+        for (const auto &row : node.rows) {
+            check(row.size() == node.alignments.size());
+            cells += row.size();
+        }
+        check(cells <= std::size_t(markdown::maxTableCells) + 2 * node.alignments.size());
+    }
+    for (const markdown::Node &child : node.children)
+        checkNode(child, depth + 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    auto document = std::make_shared<const markdown::Document>(markdown::parse(text));
+
+    for (const markdown::Node &block : document->blocks) {
+        checkNode(block, 0);
+        const QVariantMap map = BlockModel::toVariant(block);
+        check(map.contains(QStringLiteral("kind")));
+    }
+    for (const markdown::Heading &heading : document->headings) {
+        check(heading.level >= 1 && heading.level <= 6);
+        check(heading.blockIndex >= 0 && std::size_t(heading.blockIndex) < document->blocks.size());
+    }
+
+    BlockModel model;
+    model.setDocument(text, document);
+    check(model.rowCount() == int(document->blocks.size()));
+    const QList<ContentsEntry> entries = model.contentsEntries();
+    check(entries.size() == qsizetype(document->headings.size()));
+    for (int row = 0; row < model.rowCount(); ++row)
+        model.data(model.index(row), BlockModel::BlockRole);
+    return 0;
+}
