@@ -426,6 +426,19 @@ int main(int argc, char **argv)
     const int blocks = window.state()->blockModel()->rowCount();
     const auto headings = window.state()->contentsController()->entries().size();
 
+    // For profiling one open: BENCH_OPEN_ONLY=1 stops here.
+    if (qEnvironmentVariableIntValue("BENCH_OPEN_ONLY")) {
+        std::printf("open %.1f ms (swap at %.1f ms), longest stall %.1f ms, RSS %.1f MB, peak %.1f "
+                    "MB, bare %.1f MB\n",
+                    first.ms, first.swapMs, first.stallMs, shownMb, peakMb, bareMb);
+        // BENCH_OPEN_ONLY=2: once more, replacing the large document.
+        if (qEnvironmentVariableIntValue("BENCH_OPEN_ONLY") > 1) {
+            const Timing again = open(window, corpusPath);
+            std::printf("again %.1f ms, longest stall %.1f ms\n", again.ms, again.stallMs);
+        }
+        return 0;
+    }
+
     // ---- jump and scroll ----
     stage("jump");
     const double jumpMs = jumpToLast(window);

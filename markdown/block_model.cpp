@@ -3,6 +3,14 @@
 
 #include "highlighter.h"
 
+#include <QThreadPool>
+#include <utility>
+
+namespace {
+// Documents with this many top-level blocks are freed on the thread pool.
+constexpr std::size_t asyncReleaseBlocks = 2000;
+} // namespace
+
 BlockModel::BlockModel(QObject *parent)
     : QAbstractListModel(parent), m_document(std::make_shared<const markdown::Document>())
 {
@@ -18,10 +26,16 @@ void BlockModel::setDocument(const QString &text,
 {
     beginResetModel();
     m_text = text;
-    m_document = document ? std::move(document) : std::make_shared<const markdown::Document>();
+    std::shared_ptr<const markdown::Document> previous = std::exchange(
+        m_document, document ? std::move(document) : std::make_shared<const markdown::Document>());
     ++m_generation;
     endResetModel();
     emit documentChanged();
+    // Freeing a large document's many strings would hold the window for a noticeable time.
+    if (previous && previous->blocks.size() >= asyncReleaseBlocks) {
+        QThreadPool::globalInstance()->start(
+            [previous = std::move(previous)]() mutable { previous.reset(); });
+    }
 }
 
 QList<ContentsEntry> BlockModel::contentsEntries() const
