@@ -166,8 +166,10 @@ QQuickItem *TestDocumentImage::create(const QString &source, const QString &alt)
         {QStringLiteral("availableWidth"), 400.0},
     });
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (item)
+    if (item) {
         item->setParentItem(m_window->contentItem());
+        item->setParent(m_window->contentItem()); // goes with the window
+    }
     return item;
 }
 
