@@ -3,6 +3,8 @@
 
 #include "highlighter.h"
 
+#include <algorithm>
+
 #include <QThreadPool>
 #include <utility>
 
@@ -136,24 +138,46 @@ QVariantList toVariant(const markdown::Inline &content, RunCounter *runs)
     }
     return segments;
 }
-// Highlighted when the block's delegate is made, so only for blocks the reader comes near.
-QString highlightedCode(const markdown::Node &node)
+// Highlighted when the block's delegate is made, so only for blocks the reader comes near. Long
+// blocks come in chunks of lines that the view lays out only as they near the viewport.
+constexpr int codeChunkLines = 200;
+
+void addHighlightedCode(QVariantMap &map, const markdown::Node &node)
 {
     const markdown::Grammar *grammar = markdown::Highlighter::grammarFor(node.language);
-    QString html;
-    html.reserve(node.text.size() * 2);
+    QVariantList chunks;
+    QVariantList chunkLines;
+    QString chunk;
+    int lines = 0;
+    qsizetype columns = 0;
     qsizetype start = 0;
     while (start <= node.text.size()) {
         qsizetype end = node.text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = node.text.size();
-        if (start > 0)
-            html += QLatin1String("<br>");
-        html += markdown::Highlighter::lineToRichText(
-            QStringView(node.text).sliced(start, end - start), grammar);
+        const QStringView line = QStringView(node.text).sliced(start, end - start);
+        qsizetype width = 0;
+        for (QChar c : line)
+            width = c == QLatin1Char('\t') ? (width / 4 + 1) * 4 : width + 1;
+        columns = std::max(columns, width);
+        if (lines > 0)
+            chunk += QLatin1String("<br>");
+        chunk += markdown::Highlighter::lineToRichText(line, grammar);
+        if (++lines == codeChunkLines) {
+            chunks.append(chunk);
+            chunkLines.append(lines);
+            chunk.clear();
+            lines = 0;
+        }
         start = end + 1;
     }
-    return html;
+    if (lines > 0) {
+        chunks.append(chunk);
+        chunkLines.append(lines);
+    }
+    map.insert(QStringLiteral("chunks"), chunks);
+    map.insert(QStringLiteral("chunkLines"), chunkLines);
+    map.insert(QStringLiteral("columns"), columns);
 }
 
 QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
@@ -180,7 +204,7 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
     case markdown::Node::Kind::Code:
         map.insert(QStringLiteral("language"), node.language);
         map.insert(QStringLiteral("text"), node.text);
-        map.insert(QStringLiteral("html"), highlightedCode(node));
+        addHighlightedCode(map, node);
         break;
     case markdown::Node::Kind::Html:
         map.insert(QStringLiteral("text"), node.text);

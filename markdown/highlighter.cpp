@@ -360,7 +360,7 @@ private:
 
 struct Colors {
     QHash<QString, QColor> byClass;
-    QHash<QString, QString> spanOpen; // class → "<span style=…>"
+    QHash<QString, QString> spanOpen; // class → "<font color=…>"
 
     Colors()
     {
@@ -368,7 +368,7 @@ struct Colors {
             for (QStringView cls : classes.split(u' ')) {
                 byClass.insert(cls.toString(), color);
                 spanOpen.insert(cls.toString(),
-                                QStringLiteral("<span style=\"color:%1\">").arg(color.name()));
+                                QStringLiteral("<font color=\"%1\">").arg(color.name()));
             }
         };
         set(QColor(0x69, 0x69, 0x69), u"comment quote");
@@ -472,7 +472,7 @@ QString Highlighter::lineToRichText(QStringView line, const Grammar *grammar)
             out += span.value();
         appendEscaped(out, line.sliced(range.start, range.end - range.start), column);
         if (span != spans.cend())
-            out += u"</span>";
+            out += u"</font>";
     }
     return out;
 }

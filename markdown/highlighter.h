@@ -33,7 +33,7 @@ public:
     // The colour of a token class; the plain code colour for "" and classes without a colour.
     static QColor colorOf(QStringView cls);
 
-    // One line as Qt rich text: escaped, coloured spans, blanks as &nbsp; and tabs expanded to
+    // One line as Qt styled text (also valid rich text): escaped, <font color> runs, blanks as &nbsp; and tabs expanded to
     // stops of four columns, so the text survives rich-text whitespace folding.
     static QString lineToRichText(QStringView line, const Grammar *grammar);
 

@@ -109,4 +109,33 @@ TestCase {
         const html = blocks.data(blocks.index(0, 0), 258 /* the block role */)
         verify(JSON.stringify(html).indexOf("&lt;br&gt;") >= 0)
     }
+
+    // A long code block lays out only the chunks of lines near the viewport.
+    function test_longCodeBlockIsLaidOutInChunks() {
+        let code = "```js\n"
+        for (let i = 0; i < 2000; ++i)
+            code += "let value" + i + " = " + i + "; // line " + i + "\n"
+        blocks.text = code + "```\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        const block = view.itemAtIndex(0)
+        tryVerify(() => block.height > 2000 * 15) // every line has its room from the start
+        const laidOut = () => {
+            const texts = []
+            const walk = item => {
+                const children = item.children || []
+                for (let i = 0; i < children.length; ++i) {
+                    if (children[i].objectName === "codeText")
+                        texts.push(children[i].text.length > 0)
+                    walk(children[i])
+                }
+            }
+            walk(block)
+            return texts
+        }
+        tryVerify(() => laidOut()[0] === true)
+        compare(laidOut().length, 10)
+        compare(laidOut()[9], false)
+        view.contentY = view.contentHeight - view.height
+        tryVerify(() => laidOut()[9] === true)
+    }
 }

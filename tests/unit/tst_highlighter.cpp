@@ -607,9 +607,9 @@ void TestHighlighter::richText_data()
 
     QTest::newRow("escapes and spans")
         << u"c"_s << u"  if (a < b && c > d) return \"&\";"_s
-        << u"&nbsp;&nbsp;<span style=\"color:#7928a1\">if</span>&nbsp;(a&nbsp;&lt;&nbsp;b&nbsp;"
-           "&amp;&amp;&nbsp;c&nbsp;&gt;&nbsp;d)&nbsp;<span style=\"color:#7928a1\">return</span>"
-           "&nbsp;<span style=\"color:#008000\">&quot;&amp;&quot;</span>;"_s;
+        << u"&nbsp;&nbsp;<font color=\"#7928a1\">if</font>&nbsp;(a&nbsp;&lt;&nbsp;b&nbsp;"
+           "&amp;&amp;&nbsp;c&nbsp;&gt;&nbsp;d)&nbsp;<font color=\"#7928a1\">return</font>"
+           "&nbsp;<font color=\"#008000\">&quot;&amp;&quot;</font>;"_s;
     QTest::newRow("no grammar") << u"nosuch"_s << u"<b>x</b>"_s << u"&lt;b&gt;x&lt;/b&gt;"_s;
     QTest::newRow("tabs to stops of four")
         << u"nosuch"_s << u"\tx\tab\ty"_s
@@ -630,7 +630,7 @@ void TestHighlighter::richTextKeepsTheText()
 {
     // Whatever the grammar, taking the spans out and undoing the escapes gives the line back.
     const QString line = u"  <a href=\"x\">&amp; 'q' $v // c # d"_s;
-    static const QRegularExpression span(u"<span style=\"color:#[0-9a-f]{6}\">|</span>"_s);
+    static const QRegularExpression span(u"<font color=\"#[0-9a-f]{6}\">|</font>"_s);
     for (const QString &language : kLanguages) {
         QString text = Highlighter::lineToRichText(line, Highlighter::grammarFor(language));
         text.remove(span);
