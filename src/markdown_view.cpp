@@ -60,39 +60,39 @@ QUrl assetUrl(const QString &name)
 
 ImageSpec buildImage(const QString &source, const QVariantMap &attributes)
 {
-    ImageSpec spec;
-    spec.width = readNumber(attributes, QStringLiteral("width"));
-    spec.height = readNumber(attributes, QStringLiteral("height"));
-    spec.alt = attributes.value(QStringLiteral("alt")).toString();
-    spec.network = source.startsWith(QLatin1String("http"));
-    spec.url = spec.network ? QUrl(source) : assetUrl(source);
-    return spec;
+    ImageSpec image;
+    image.width = readNumber(attributes, QStringLiteral("width"));
+    image.height = readNumber(attributes, QStringLiteral("height"));
+    image.alt = attributes.value(QStringLiteral("alt")).toString();
+    image.network = source.startsWith(QLatin1String("http"));
+    image.url = image.network ? QUrl(source) : assetUrl(source);
+    return image;
 }
 
-double displayWidth(const ImageSpec &spec, double available)
+double displayWidth(const ImageSpec &image, double available)
 {
-    if (!spec.width)
+    if (!image.width)
         return available;
-    return std::max(0.0, std::min(*spec.width, available));
+    return std::max(0.0, std::min(*image.width, available));
 }
 
 QVariantMap ImageBuilder::build(const QString &source, const QVariantMap &attributes) const
 {
-    const ImageSpec spec = buildImage(source, attributes);
-    QVariantMap map{{QStringLiteral("url"), spec.url},
-                    {QStringLiteral("alt"), spec.alt},
-                    {QStringLiteral("network"), spec.network}};
-    if (spec.width)
-        map.insert(QStringLiteral("width"), *spec.width);
-    if (spec.height)
-        map.insert(QStringLiteral("height"), *spec.height);
+    const ImageSpec image = buildImage(source, attributes);
+    QVariantMap map{{QStringLiteral("url"), image.url},
+                    {QStringLiteral("alt"), image.alt},
+                    {QStringLiteral("network"), image.network}};
+    if (image.width)
+        map.insert(QStringLiteral("width"), *image.width);
+    if (image.height)
+        map.insert(QStringLiteral("height"), *image.height);
     return map;
 }
 
-double ImageBuilder::displayWidth(const QVariantMap &spec, double available) const
+double ImageBuilder::displayWidth(const QVariantMap &image, double available) const
 {
     ImageSpec value;
-    if (spec.contains(QStringLiteral("width")))
-        value.width = spec.value(QStringLiteral("width")).toDouble();
+    if (image.contains(QStringLiteral("width")))
+        value.width = image.value(QStringLiteral("width")).toDouble();
     return ::displayWidth(value, available);
 }

@@ -41,7 +41,7 @@ inline constexpr QLatin1StringView imageAssetPrefix{"/assets/"};
 
 ImageSpec buildImage(const QString &source, const QVariantMap &attributes);
 // The width the image takes in a column of the given width.
-double displayWidth(const ImageSpec &spec, double available);
+double displayWidth(const ImageSpec &image, double available);
 
 // The image decisions for the QML image delegate.
 class ImageBuilder : public QObject {
@@ -54,5 +54,5 @@ public:
 
     // {url, alt, network} and, when given, {width, height}.
     Q_INVOKABLE QVariantMap build(const QString &source, const QVariantMap &attributes) const;
-    Q_INVOKABLE double displayWidth(const QVariantMap &spec, double available) const;
+    Q_INVOKABLE double displayWidth(const QVariantMap &image, double available) const;
 };

@@ -21,8 +21,8 @@ Item {
     readonly property int bodySize: 16
     readonly property real bodyLineHeight: 1.2
 
-    readonly property var spec: ImageBuilder.build(source, { src: source, alt: alt, title: title })
-    readonly property real displayWidth: ImageBuilder.displayWidth(spec, availableWidth)
+    readonly property var image: ImageBuilder.build(source, { src: source, alt: alt, title: title })
+    readonly property real displayWidth: ImageBuilder.displayWidth(image, availableWidth)
     readonly property bool broken: picture.status === Image.Error
     readonly property bool ready: picture.status === Image.Ready
 
@@ -30,7 +30,7 @@ Item {
     width: broken ? Math.min(availableWidth, errorLine.implicitWidth) : displayWidth
     height: broken ? errorLine.height : picture.height
     implicitWidth: broken ? errorLine.implicitWidth
-                          : spec.width !== undefined ? spec.width : picture.implicitWidth
+                          : image.width !== undefined ? image.width : picture.implicitWidth
     implicitHeight: height
 
     Image {
@@ -39,10 +39,10 @@ Item {
         width: root.displayWidth
         // Nothing is drawn and no room is taken until the picture has arrived.
         height: !root.ready ? 0
-              : root.spec.height !== undefined ? root.spec.height
+              : root.image.height !== undefined ? root.image.height
               : width * implicitHeight / Math.max(1, implicitWidth)
         visible: root.ready
-        source: root.spec.url
+        source: root.image.url
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         cache: true
@@ -88,7 +88,7 @@ Item {
             y: Math.max(0, (icon.height - bodyMetrics.height) / 2)
             width: Math.max(0, errorLine.width - icon.width)
             visible: text !== ""
-            text: root.spec.alt
+            text: root.image.alt
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: root.bodySize

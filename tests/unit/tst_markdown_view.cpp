@@ -57,9 +57,9 @@ void TestMarkdownView::sizeAttributes()
     QFETCH(QVariant, width);
     QFETCH(QVariant, height);
 
-    const ImageSpec spec = buildImage(QStringLiteral("https://example.com/a.png"), attributes);
-    QCOMPARE(optionalValue(spec.width), width);
-    QCOMPARE(optionalValue(spec.height), height);
+    const ImageSpec image = buildImage(QStringLiteral("https://example.com/a.png"), attributes);
+    QCOMPARE(optionalValue(image.width), width);
+    QCOMPARE(optionalValue(image.height), height);
 }
 
 void TestMarkdownView::altText_data()
@@ -93,9 +93,9 @@ void TestMarkdownView::networkSources()
 {
     QFETCH(QString, source);
 
-    const ImageSpec spec = buildImage(source, {});
-    QVERIFY(spec.network);
-    QCOMPARE(spec.url, QUrl(source));
+    const ImageSpec image = buildImage(source, {});
+    QVERIFY(image.network);
+    QCOMPARE(image.url, QUrl(source));
 }
 
 void TestMarkdownView::assetSources_data()
@@ -126,13 +126,13 @@ void TestMarkdownView::assetSources()
     QFETCH(QString, source);
     QFETCH(QString, path);
 
-    const ImageSpec spec = buildImage(source, {});
-    QVERIFY(!spec.network);
-    QCOMPARE(spec.url.scheme(), QStringLiteral("qrc"));
-    QCOMPARE(spec.url.path(), path);
-    QVERIFY(!spec.url.isLocalFile());
+    const ImageSpec image = buildImage(source, {});
+    QVERIFY(!image.network);
+    QCOMPARE(image.url.scheme(), QStringLiteral("qrc"));
+    QCOMPARE(image.url.path(), path);
+    QVERIFY(!image.url.isLocalFile());
     // None of these is a packaged picture, so each one fails to load.
-    QVERIFY(!QFile::exists(QLatin1Char(':') + spec.url.path()));
+    QVERIFY(!QFile::exists(QLatin1Char(':') + image.url.path()));
 }
 
 void TestMarkdownView::displayWidth_data()
