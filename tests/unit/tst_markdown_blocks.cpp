@@ -719,7 +719,7 @@ void TestMarkdownBlocks::parallelParsesAgree()
 
 void TestMarkdownBlocks::gfmExamples()
 {
-    QFile file(QStringLiteral(PAGELARK_FIXTURES "/gfm-image-examples.json"));
+    QFile file(QStringLiteral(PAGELARK_GFM_EXAMPLES));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonArray examples = QJsonDocument::fromJson(file.readAll()).array();
     QVERIFY(examples.size() > 600);
