@@ -3,11 +3,14 @@
 // program's window with the welcome document against a minimal Qt Quick window with one Text.
 // Each start is a fresh process (this program again, in a child mode); run offscreen.
 //
-// Usage: bench_start [--child app|minimal START_NS]
+// Usage: bench_start [--child app|minimal|FILE.qml START_NS]
+//        bench_start --probe FILE.qml ...   (diagnostics: each file started as the program starts,
+//                                            against the minimal window)
 
 #include "bench_support.h"
 #include "icon_font.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
@@ -36,8 +39,9 @@ qint64 monotonicNs()
 
 // The child: starts the way the program does (or the minimal way), prints the time from the
 // parent's spawn to the first frame and the RSS after a second of idling, then quits.
-int child(int argc, char **argv, bool minimal, qint64 spawnedNs)
+int child(int argc, char **argv, const QString &mode, qint64 spawnedNs)
 {
+    const bool minimal = mode == u"minimal"_s;
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     if (minimal) {
@@ -56,7 +60,8 @@ int child(int argc, char **argv, bool minimal, qint64 spawnedNs)
         QQuickStyle::setStyle(u"Material"_s);
         IconFont::load();
         engine.addImportPath(u"qrc:/qt/qml"_s);
-        engine.load(QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s));
+        engine.load(mode == u"app"_s ? QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s)
+                                     : QUrl::fromLocalFile(mode));
     }
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
@@ -70,7 +75,9 @@ int child(int argc, char **argv, bool minimal, qint64 spawnedNs)
         },
         Qt::DirectConnection);
     bench::waitUntil([&] { return firstFrameNs != 0; }, 60000);
-    bench::idle(1000);
+    // For profiling the start alone: BENCH_START_NO_IDLE=1 quits at the first frame.
+    if (!qEnvironmentVariableIsSet("BENCH_START_NO_IDLE"))
+        bench::idle(1000);
     std::printf("%.3f %.3f\n", double(firstFrameNs - spawnedNs) / 1e6, bench::rssMb());
     return 0;
 }
@@ -108,13 +115,34 @@ Start spawn(const QString &mode)
 int main(int argc, char **argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
-        return child(argc, argv, qstrcmp(argv[2], "minimal") == 0,
-                     QByteArray(argv[3]).toLongLong());
+        return child(argc, argv, QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
 
     QCoreApplication app(argc, argv);
     // No session to restore and no recent files: the welcome document, as on a first start.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+
+    // Diagnostics: where the start-up goes, piece by piece.
+    if (argc >= 3 && qstrcmp(argv[1], "--probe") == 0) {
+        for (int file = 2; file < argc; ++file) {
+            const QString path = QFileInfo(QString::fromLocal8Bit(argv[file])).absoluteFilePath();
+            std::vector<Start> probe, minimal;
+            for (int i = 0; i <= rounds; ++i) {
+                const Start a = spawn(path);
+                const Start b = spawn(u"minimal"_s);
+                if (i == 0)
+                    continue;
+                probe.push_back(a);
+                minimal.push_back(b);
+            }
+            const Start probe50 = median(probe);
+            const Start minimal50 = median(minimal);
+            std::printf("%-40s %7.1f ms x%5.2f %7.1f MB x%5.2f\n",
+                        qPrintable(QFileInfo(path).fileName()), probe50.ms,
+                        probe50.ms / minimal50.ms, probe50.rssMb, probe50.rssMb / minimal50.rssMb);
+        }
+        return 0;
+    }
 
     std::vector<Start> ours, minimal;
     // Alternate so that both see the same load on the machine; the first pair warms the caches.
