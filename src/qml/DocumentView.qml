@@ -8,6 +8,8 @@ MarkdownView {
     id: root
 
     required property HomePageState state
+    // The image viewer, made on the first image opened.
+    property ImageViewer imageViewer: null
 
     focus: true
     blockModel: state.blockModel
@@ -15,13 +17,19 @@ MarkdownView {
     onScrolled: (kind, offset, maxExtent, vertical) =>
         state.onScroll(kind, offset, maxExtent, vertical)
     onLinkActivated: link => LinkOpener.open(link)
-    onImageActivated: (segment, item) => imageViewer.show(segment, item)
+    onImageActivated: (segment, item) => {
+        if (!imageViewer)
+            imageViewer = imageViewerComponent.createObject(root)
+        imageViewer.show(segment, item)
+    }
     imageDelegate: Component {
         DocumentImage {}
     }
 
-    ImageViewer {
-        id: imageViewer
-        delegate: root.imageDelegate
+    Component {
+        id: imageViewerComponent
+        ImageViewer {
+            delegate: root.imageDelegate
+        }
     }
 }

@@ -1,7 +1,8 @@
 // The program's only screen: app bar, contents pane (side column or drawer), document, drop target.
+// What the first frame does not show (dialogs, the drawer of the narrow layout, the snackbar) is
+// made when first needed, so that the program starts sooner and idles smaller.
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Pagelark
 import Pagelark.Markdown
@@ -13,10 +14,25 @@ Page {
     readonly property bool wide: width >= 720
     readonly property HomePageState state: pageState
 
+    // The snackbar, once it has been shown.
+    property Snackbar snackbar: null
+
+    function showSnackbar(message) {
+        if (!snackbar)
+            snackbar = snackbarComponent.createObject(root.contentItem)
+        snackbar.show(message)
+    }
+
+    // Makes a lazily loaded popup if need be, and opens it.
+    function openLoaded(loader) {
+        loader.active = true
+        loader.item.open()
+    }
+
     HomePageState {
         id: pageState
         window: root.Window.window
-        onSnackbar: text => snackbar.show(text)
+        onSnackbar: text => root.showSnackbar(text)
     }
 
     header: ToolBar {
@@ -43,7 +59,7 @@ Page {
                     Layout.maximumWidth: visible ? implicitWidth : 0
                     glyph: Icons.menu
                     tip: "Open navigation menu"
-                    onClicked: drawer.open()
+                    onClicked: drawer.item.open()
                 }
                 Label {
                     objectName: "title"
@@ -64,7 +80,13 @@ Page {
                     objectName: "openButton"
                     glyph: Icons.folderOpen
                     tip: "Open file"
-                    onClicked: fileDialog.open()
+                    onClicked: {
+                        // The file picker's import is heavy: it is loaded on the first click.
+                        if (!fileDialog.item)
+                            fileDialog.setSource(Qt.resolvedUrl("OpenFileDialog.qml"),
+                                                 { state: pageState })
+                        fileDialog.item.open()
+                    }
                 }
                 RecentFilesMenu {
                     state: pageState
@@ -86,23 +108,25 @@ Page {
         }
     }
 
-    Drawer {
+    // The drawer exists only in the narrow layout, where it can be swiped open.
+    Loader {
         id: drawer
-        objectName: "drawer"
-        width: Math.min(304, root.width * 0.85)
-        height: root.height
-        interactive: !root.wide
-        onAboutToShow: tocLoader.active = true
-        onClosed: tocLoader.active = false
+        active: !root.wide
+        sourceComponent: Drawer {
+            objectName: "drawer"
+            width: Math.min(304, root.width * 0.85)
+            height: root.height
+            onAboutToShow: tocLoader.active = true
+            onClosed: tocLoader.active = false
 
-        Loader {
-            id: tocLoader
-            anchors.fill: parent
-            active: false
-            sourceComponent: TocPane { controller: pageState.contentsController }
+            Loader {
+                id: tocLoader
+                anchors.fill: parent
+                active: false
+                sourceComponent: TocPane { controller: pageState.contentsController }
+            }
         }
     }
-    onWideChanged: if (wide) drawer.close()
 
     DropArea {
         id: dropArea
@@ -149,39 +173,42 @@ Page {
         }
     }
 
-    FileDialog {
+    Loader {
         id: fileDialog
-        objectName: "fileDialog"
-        title: "File Picker"
-        fileMode: FileDialog.OpenFile
-        nameFilters: [pageState.fileDialogFilter]
-        modality: Qt.NonModal
-        onAccepted: pageState.openUrl(selectedFile)
+        active: false
     }
 
     BugReporter {
         id: bugReporter
-        onCollecting: gatheringDialog.open()
+        onCollecting: root.openLoaded(gatheringDialog)
         onDescribe: {
-            gatheringDialog.close()
-            bugReportDialog.open()
+            if (gatheringDialog.item)
+                gatheringDialog.item.close()
+            root.openLoaded(bugReportDialog)
         }
-        onFailed: message => snackbar.show(message)
+        onFailed: message => root.showSnackbar(message)
     }
-    GatheringDialog {
+    Loader {
         id: gatheringDialog
+        active: false
+        sourceComponent: GatheringDialog {}
     }
-    BugReportDialog {
+    Loader {
         id: bugReportDialog
-        onSendRequested: description => bugReporter.send(description)
-        onCancelled: bugReporter.cancel()
+        active: false
+        sourceComponent: BugReportDialog {
+            onSendRequested: description => bugReporter.send(description)
+            onCancelled: bugReporter.cancel()
+        }
     }
 
-    Snackbar {
-        id: snackbar
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottomMargin: 16
+    Component {
+        id: snackbarComponent
+        Snackbar {
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottomMargin: 16
+        }
     }
 
     Component.onCompleted: pageState.start()

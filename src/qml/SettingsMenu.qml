@@ -8,49 +8,63 @@ AppBarButton {
     id: root
 
     required property HomePageState state
+    // The menu and the About box, made on first use.
+    property Menu menu: null
+    property AboutDialog about: null
     signal reportBug()
 
     objectName: "settingsButton"
     glyph: Icons.moreVert
     tip: "Settings"
-    onClicked: menu.open()
+    onClicked: {
+        if (!menu)
+            menu = menuComponent.createObject(root)
+        menu.open()
+    }
 
-    Menu {
-        id: menu
-        objectName: "settingsMenu"
-        y: root.height
-        // As wide as the longest label, so none is cut short.
-        width: Math.max(200, reopenItem.implicitWidth)
+    Component {
+        id: menuComponent
+        Menu {
+            objectName: "settingsMenu"
+            y: root.height
+            // As wide as the longest label, so none is cut short.
+            width: Math.max(200, reopenItem.implicitWidth)
 
-        MenuItem {
-            id: reopenItem
-            objectName: "reopenItem"
-            height: 48
-            text: "Reopen last document on startup"
-            checkable: true
-            checked: root.state.reopenOnStartup
-            // The mark follows the stored value, changed only once it is written.
-            onTriggered: {
-                root.state.toggleReopenOnStartup()
-                checked = Qt.binding(() => root.state.reopenOnStartup)
+            MenuItem {
+                id: reopenItem
+                objectName: "reopenItem"
+                height: 48
+                text: "Reopen last document on startup"
+                checkable: true
+                checked: root.state.reopenOnStartup
+                // The mark follows the stored value, changed only once it is written.
+                onTriggered: {
+                    root.state.toggleReopenOnStartup()
+                    checked = Qt.binding(() => root.state.reopenOnStartup)
+                }
             }
-        }
-        MenuItem {
-            objectName: "bugItem"
-            height: 48
-            text: "Report a bug…"
-            onTriggered: root.reportBug()
-        }
-        MenuItem {
-            objectName: "aboutItem"
-            height: 48
-            text: "About"
-            // Without version information there is no About box.
-            onTriggered: if (AboutInfo.version !== "") about.open()
+            MenuItem {
+                objectName: "bugItem"
+                height: 48
+                text: "Report a bug…"
+                onTriggered: root.reportBug()
+            }
+            MenuItem {
+                objectName: "aboutItem"
+                height: 48
+                text: "About"
+                // Without version information there is no About box.
+                onTriggered: if (AboutInfo.version !== "") {
+                    if (!root.about)
+                        root.about = aboutComponent.createObject(root)
+                    root.about.open()
+                }
+            }
         }
     }
 
-    AboutDialog {
-        id: about
+    Component {
+        id: aboutComponent
+        AboutDialog {}
     }
 }

@@ -55,6 +55,90 @@ TestCase {
         compare(findChild(page, "drawerButton").visible, false)
     }
 
+    // The drawer, made only for the narrow layout, opens from its button with the contents.
+    function test_drawerOpensInTheNarrowLayout() {
+        const page = makePage(600)
+        compare(findChild(page, "drawer").opened, false)
+        findChild(page, "drawerButton").clicked()
+        const drawer = findChild(page, "drawer")
+        verify(drawer)
+        tryCompare(drawer, "opened", true)
+        verify(findChild(drawer.contentItem, "contentsList"))
+        page.width = 900
+        tryVerify(() => findChild(page, "drawer") === null, 5000, "the wide layout has no drawer")
+    }
+
+    // The menus and the About box are made on first use; they open all the same.
+    function test_menusOpenFromTheirButtons_data() {
+        return [
+            { tag: "recent", button: "recentButton", menu: "recentMenu" },
+            { tag: "settings", button: "settingsButton", menu: "settingsMenu" },
+        ]
+    }
+
+    function test_menusOpenFromTheirButtons(data) {
+        const page = makePage(900)
+        findChild(page, data.button).clicked()
+        const menu = findChild(page, data.menu)
+        verify(menu)
+        tryCompare(menu, "opened", true)
+        verify(menu.count > 0)
+        menu.close()
+        tryCompare(menu, "visible", false)
+        findChild(page, data.button).clicked()
+        compare(findChild(page, data.menu), menu)
+        tryCompare(menu, "opened", true)
+        menu.close()
+    }
+
+    function test_aboutOpensFromTheSettingsMenu() {
+        const page = makePage(900)
+        findChild(page, "settingsButton").clicked()
+        const menu = findChild(page, "settingsMenu")
+        tryCompare(menu, "opened", true)
+        findChild(menu, "aboutItem").triggered()
+        const about = findChild(page, "aboutDialog")
+        verify(about)
+        tryCompare(about, "opened", true)
+        about.close()
+        tryCompare(about, "visible", false)
+    }
+
+    // From the settings menu through the progress note to the report dialog, each made on use.
+    function test_bugReportDialogsOpenFromTheSettingsMenu() {
+        const page = makePage(900)
+        findChild(page, "settingsButton").clicked()
+        const menu = findChild(page, "settingsMenu")
+        tryCompare(menu, "opened", true)
+        findChild(menu, "bugItem").triggered()
+        verify(findChild(page, "gatheringDialog"), "the progress note is made at once")
+        tryVerify(() => {
+            const dialog = findChild(page, "bugReportDialog")
+            return dialog !== null && dialog.opened
+        }, 20000, "the report dialog opens")
+        tryCompare(findChild(page, "gatheringDialog"), "visible", false)
+        const dialog = findChild(page, "bugReportDialog")
+        mouseClick(findChild(dialog.footer, "bugReportCancel"))
+        tryCompare(dialog, "visible", false)
+    }
+
+    // An image of the document opens in the viewer, which is made on the first one.
+    function test_imageOpensInTheViewer() {
+        const page = makePage(900)
+        const view = findChild(page, "markdownView")
+        const placed = createTemporaryQmlObject(
+            "import QtQuick; Rectangle { x: 40; y: 40; width: 200; height: 100 }", view)
+        // A picture that is not there: the viewer shows its broken-image line.
+        view.imageActivated({ source: "missing.png", alt: "A", title: "", href: "" }, placed)
+        const viewer = findChild(page, "imageViewer")
+        verify(viewer)
+        tryCompare(viewer, "opened", true)
+        compare(placed.opacity, 0)
+        viewer.close()
+        tryCompare(viewer, "visible", false)
+        compare(placed.opacity, 1)
+    }
+
     function test_titleBeforeAnyLoad() {
         const page = makePage(900)
         compare(findChild(page, "title").text, "Pagelark")
