@@ -82,9 +82,11 @@ Page {
                     tip: "Open file"
                     onClicked: {
                         // The file picker's import is heavy: it is loaded on the first click.
-                        if (!fileDialog.item)
+                        if (!fileDialog.item) {
+                            fileDialog.active = true
                             fileDialog.setSource(Qt.resolvedUrl("OpenFileDialog.qml"),
                                                  { state: pageState })
+                        }
                         fileDialog.item.open()
                     }
                 }

@@ -139,6 +139,23 @@ TestCase {
         compare(placed.opacity, 1)
     }
 
+    // The file picker is loaded on the first click of Open and filters for the page's types.
+    function test_openButtonShowsTheFilePicker() {
+        const page = makePage(900)
+        compare(findChild(page, "fileDialog"), null)
+        findChild(page, "openButton").clicked()
+        const picker = findChild(page, "fileDialog")
+        verify(picker)
+        tryCompare(picker, "visible", true)
+        compare(picker.nameFilters, [page.state.fileDialogFilter])
+        picker.reject()
+        tryCompare(picker, "visible", false)
+        findChild(page, "openButton").clicked()
+        compare(findChild(page, "fileDialog"), picker)
+        tryCompare(picker, "visible", true)
+        picker.reject()
+    }
+
     function test_titleBeforeAnyLoad() {
         const page = makePage(900)
         compare(findChild(page, "title").text, "Pagelark")
