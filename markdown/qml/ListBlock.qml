@@ -33,13 +33,16 @@ Column {
                     text: root.node.ordered ? (root.node.start + item.index) + "."
                                             : root.bullets[root.node.depth % root.bullets.length]
                 }
-                TaskBox {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 8
-                    anchors.top: parent.top
-                    anchors.topMargin: 3
-                    visible: item.modelData.task !== 0
-                    checked: item.modelData.task === 2
+                // Made for task items only: the box's check mark needs a font of its own.
+                Repeater {
+                    model: item.modelData.task !== 0 ? 1 : 0
+                    delegate: TaskBox {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.top: parent.top
+                        anchors.topMargin: 3
+                        checked: item.modelData.task === 2
+                    }
                 }
             }
             BlockColumn {

@@ -5,6 +5,7 @@ import Pagelark.Markdown
 Rectangle {
     property bool checked: false
 
+    objectName: "taskBox"
     width: 14
     height: 14
     radius: 3

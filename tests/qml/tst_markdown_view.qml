@@ -30,6 +30,25 @@ TestCase {
         return text
     }
 
+    function findAll(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            findAll(item.children[i], name, found)
+        return found
+    }
+
+    // Only task items have a box, filled when done; the other items keep their bullet.
+    function test_taskListBoxes() {
+        blocks.text = "- [x] done\n- [ ] open\n- plain\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        const boxes = findAll(view.itemAtIndex(0), "taskBox", [])
+        compare(boxes.length, 2)
+        const checked = boxes.map(box => box.checked).sort()
+        compare(checked, [false, true])
+    }
+
     function test_publishesOnEveryNewText() {
         blocks.text = "# One\n\n> ## Two\n> ## Three\n"
         const view = createTemporaryObject(viewComponent, testCase)
