@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Markdown text → blocks → the view data of every block and the contents entries.
+// Markdown text → blocks → the view data of every block and the contents entries; the same text
+// parsed in pieces gives the same blocks.
 #include "block_model.h"
 #include "markdown_blocks.h"
 
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(heading.level >= 1 && heading.level <= 6);
         check(heading.blockIndex >= 0 && std::size_t(heading.blockIndex) < document->blocks.size());
     }
+
+    // Cut into small pieces parsed apart, the text must give the same document.
+    const QByteArray utf8 = text.toUtf8();
+    check(markdown::parse(QByteArrayView(utf8), 8) == *document);
 
     BlockModel model;
     model.setDocument(text, document);

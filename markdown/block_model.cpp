@@ -125,13 +125,13 @@ QVariantList toVariant(const markdown::Inline &content, RunCounter *runs)
         QVariantMap map;
         if (segment.kind == markdown::Segment::Kind::Image) {
             map.insert(QStringLiteral("image"), true);
-            map.insert(QStringLiteral("source"), segment.source);
-            map.insert(QStringLiteral("alt"), segment.alt);
-            map.insert(QStringLiteral("title"), segment.title);
-            map.insert(QStringLiteral("href"), segment.href);
+            map.insert(QStringLiteral("source"), segment.image->source);
+            map.insert(QStringLiteral("alt"), segment.image->alt);
+            map.insert(QStringLiteral("title"), segment.image->title);
+            map.insert(QStringLiteral("href"), segment.image->href);
         } else {
             map.insert(QStringLiteral("image"), false);
-            map.insert(QStringLiteral("html"), segment.html);
+            map.insert(QStringLiteral("html"), QString::fromUtf8(segment.html));
             addRunAddress(map, runs);
         }
         segments.append(map);

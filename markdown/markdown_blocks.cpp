@@ -3,18 +3,22 @@
 
 #include "markdown_style.h"
 
+#include "inline_pass_guard.h"
+#include "parse_arena.h"
+
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
 #include <QByteArray>
 #include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <string_view>
 
 namespace markdown {
 namespace {
@@ -30,9 +34,6 @@ constexpr int maxInlineNesting = 32;
 // the window for minutes.
 constexpr qsizetype maxRunBytes = 32768;
 constexpr qsizetype maxRunMarkup = 512 * 1024;
-
-// Trees of texts this large are freed on the thread pool.
-constexpr qsizetype asyncFreeBytes = 1 << 20;
 
 constexpr const char *extensionNames[] = {"table", "strikethrough", "autolink", "tasklist"};
 
@@ -58,17 +59,6 @@ const Shared &shared()
     return value;
 }
 
-// cmark-gfm adds the extensions' special characters to one process-wide table while it parses
-// inlines and takes them out again afterwards, so two inline passes at once would disturb each
-// other (strikethrough or autolinks missed at random). The block pass and our conversion run free.
-std::mutex inlinePassMutex;
-
-struct TreeDeleter {
-    void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
-struct ParserDeleter {
-    void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
-};
 struct IterDeleter {
     void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
 };
@@ -330,10 +320,11 @@ private:
     {
         if (m_hasContent) {
             Segment segment;
-            segment.html = QString::fromUtf8(m_html);
+            // An exact copy: the buffer is reused for the next run at its grown size.
+            segment.html = QByteArray(m_html.constData(), m_html.size());
             m_segments.push_back(std::move(segment));
         }
-        m_html.clear();
+        m_html.resize(0);
         m_hasContent = false;
         m_textBytes = 0;
     }
@@ -351,9 +342,7 @@ private:
 
 class Converter {
 public:
-    Converter(const QByteArray &source, const Shared &shared) : m_source(source), m_shared(shared)
-    {
-    }
+    Converter(QByteArrayView source, const Shared &shared) : m_source(source), m_shared(shared) {}
 
     Document convert(cmark_node *root)
     {
@@ -535,7 +524,7 @@ private:
             QByteArray note = "\xE2\x80\xA6 table truncated (" + QByteArray::number(skipped) +
                               (skipped == 1 ? " more row)" : " more rows)");
             Segment segment;
-            segment.html = QString::fromUtf8(note);
+            segment.html = note;
             std::vector<Inline> cells(columns);
             cells[0].push_back(std::move(segment));
             block.rows.push_back(std::move(cells));
@@ -608,7 +597,7 @@ private:
         block.kind = Node::Kind::Paragraph;
         if (!html.isEmpty()) {
             Segment segment;
-            segment.html = QString::fromUtf8(html);
+            segment.html = html;
             block.content.push_back(std::move(segment));
         }
         return block;
@@ -662,14 +651,16 @@ private:
                 }
                 break;
             case CMARK_NODE_IMAGE: {
+                auto source = std::make_shared<ImageSource>();
+                source->source = QString::fromUtf8(cmark_node_get_url(node));
+                source->title = QString::fromUtf8(cmark_node_get_title(node));
+                if (!links.empty())
+                    source->href = QString::fromUtf8(links.back());
+                const QByteArray alt = plainTextUntilExit(iter.get(), node);
+                source->alt = QString::fromUtf8(alt);
                 Segment image;
                 image.kind = Segment::Kind::Image;
-                image.source = QString::fromUtf8(cmark_node_get_url(node));
-                image.title = QString::fromUtf8(cmark_node_get_title(node));
-                if (!links.empty())
-                    image.href = QString::fromUtf8(links.back());
-                const QByteArray alt = plainTextUntilExit(iter.get(), node);
-                image.alt = QString::fromUtf8(alt);
+                image.image = std::move(source);
                 if (plain)
                     plain->append(alt);
                 writer.image(std::move(image));
@@ -738,9 +729,9 @@ private:
         heading.blockIndex = m_blockIndex;
         for (const Segment &segment : content) {
             if (segment.kind == Segment::Kind::Text)
-                heading.html += segment.html;
+                heading.html += QString::fromUtf8(segment.html);
             else
-                heading.html += segment.alt.toHtmlEscaped();
+                heading.html += segment.image->alt.toHtmlEscaped();
         }
         m_document.headings.push_back(std::move(heading));
     }
@@ -801,7 +792,7 @@ private:
         return m_lineStarts.size() >= std::size_t(line);
     }
 
-    const QByteArray &m_source;
+    const QByteArrayView m_source;
     const Shared &m_shared;
     std::vector<QByteArray> m_footnoteLabels; // by footnote number - 1, as UTF-8
     std::vector<std::size_t> m_cuts;          // of the top-level paragraph just converted
@@ -818,14 +809,15 @@ private:
 // leaves the rows after it as plain text.
 class TablePaddingBound {
 public:
-    static QByteArray apply(const QByteArray &source)
+    // The bounded text, or a null array when the text needs no change.
+    static QByteArray apply(QByteArrayView source)
     {
         TablePaddingBound bound(source);
         return bound.run();
     }
 
 private:
-    explicit TablePaddingBound(const QByteArray &source)
+    explicit TablePaddingBound(QByteArrayView source)
         : m_source(source), m_budget(qint64(maxTableCells) + source.size())
     {
     }
@@ -865,7 +857,7 @@ private:
             start = end + (end + 1 < size && s[end] == '\r' && s[end + 1] == '\n' ? 2 : 1);
         }
         if (copied == 0)
-            return m_source;
+            return {};
         out.append(s + copied, size - copied);
         return out;
     }
@@ -911,46 +903,275 @@ private:
         return pipe ? cells : 0;
     }
 
-    const QByteArray &m_source;
+    const QByteArrayView m_source;
     const qint64 m_budget;
     qint64 m_padding = 0;
 };
 
+// ---- parsing in pieces ------------------------------------------------------------------------
+
+constexpr int parseOptions = CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES;
+
+struct Piece {
+    Document document;
+    // The piece ends inside a top-level code or HTML block that a heading would not have ended.
+    bool endsOpen = false;
+};
+
+// Lines as cmark counts them: LF, CR LF and a lone CR each end one.
+int lineCount(QByteArrayView text)
+{
+    int lines = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines;
+}
+
+// A piece is cut before a heading that follows a blank line. Every block open at that point ends
+// there, whole or cut, except a fenced code block or an HTML block that was left open: it would
+// have taken the heading in. Such a block reaches the last line of the piece, which is blank and
+// so cannot be a closing line.
+bool endsOpen(cmark_node *root, QByteArrayView text)
+{
+    cmark_node *last = cmark_node_last_child(root);
+    if (!last)
+        return false;
+    const cmark_node_type type = cmark_node_get_type(last);
+    if (type != CMARK_NODE_CODE_BLOCK && type != CMARK_NODE_HTML_BLOCK)
+        return false;
+    return cmark_node_get_end_line(last) >= lineCount(text);
+}
+
+Piece parsePiece(QByteArrayView text, bool checkEnd)
+{
+    const Shared &extensions = shared();
+    ParseArena arena;
+    const ParseArena::Scope scope(arena);
+    cmark_parser *parser = cmark_parser_new_with_mem(parseOptions, ParseArena::allocator());
+    for (cmark_syntax_extension *extension : extensions.extensions)
+        cmark_parser_attach_syntax_extension(parser, extension);
+    cmark_parser_feed(parser, text.data(), std::size_t(text.size()));
+    cmark_node *root = nullptr;
+    {
+        const InlinePassGuard guard;
+        root = cmark_parser_finish(parser);
+    }
+    cmark_parser_free(parser);
+
+    Piece piece;
+    if (root) {
+        piece.endsOpen = checkEnd && endsOpen(root, text);
+        piece.document = Converter(text, extensions).convert(root);
+    }
+    // The tree is not freed node by node: it goes with the arena.
+    return piece;
+}
+
+// Where a large text can be cut so that its pieces parse alone as they would together: before an
+// ATX heading at the margin after a blank line, outside fenced code. Link reference and footnote
+// definitions reach across the whole text, so a text that may hold one ("]:") is not cut at all.
+// A cut that turns out to lie inside an open block anyway is caught by endsOpen().
+class PieceCutter {
+public:
+    static std::vector<qsizetype> starts(QByteArrayView text, qsizetype pieceBytes)
+    {
+        std::vector<qsizetype> starts{0};
+        if (text.size() < 2 * pieceBytes ||
+            std::string_view(text.data(), std::size_t(text.size())).find("]:") !=
+                std::string_view::npos)
+            return starts;
+
+        const char *const s = text.data();
+        const qsizetype size = text.size();
+        qsizetype nextCut = pieceBytes;
+        bool previousBlank = true;
+        char fence = 0; // '`' or '~' while a fenced code block is open
+        qsizetype fenceLength = 0;
+        for (qsizetype start = 0; start < size;) {
+            const char *newline =
+                static_cast<const char *>(std::memchr(s + start, '\n', size - start));
+            const qsizetype end = newline ? newline - s : size;
+            QByteArrayView line(s + start, end - start);
+            if (line.endsWith('\r'))
+                line.chop(1);
+
+            if (fence) {
+                if (closesFence(line, fence, fenceLength))
+                    fence = 0;
+            } else if (const auto [character, length] = opensFence(line); character) {
+                fence = character;
+                fenceLength = length;
+            } else if (start >= nextCut && previousBlank && isAtxHeading(line)) {
+                starts.push_back(start);
+                nextCut = start + pieceBytes;
+            }
+            previousBlank = isBlank(line);
+            start = end + 1;
+        }
+        // A last piece much smaller than the others is not worth a thread of its own.
+        if (starts.size() > 1 && size - starts.back() < pieceBytes / 4)
+            starts.pop_back();
+        return starts;
+    }
+
+private:
+    static bool isBlank(QByteArrayView line)
+    {
+        for (char c : line) {
+            if (c != ' ' && c != '\t')
+                return false;
+        }
+        return true;
+    }
+
+    static bool isAtxHeading(QByteArrayView line)
+    {
+        qsizetype hashes = 0;
+        while (hashes < line.size() && line[hashes] == '#')
+            ++hashes;
+        return hashes >= 1 && hashes <= 6 &&
+               (hashes == line.size() || line[hashes] == ' ' || line[hashes] == '\t');
+    }
+
+    struct Fence {
+        char character = 0;
+        qsizetype length = 0;
+    };
+
+    static Fence fenceRun(QByteArrayView line, qsizetype *after)
+    {
+        qsizetype i = 0;
+        while (i < line.size() && i < 4 && line[i] == ' ')
+            ++i;
+        if (i > 3 || i == line.size() || (line[i] != '`' && line[i] != '~'))
+            return {};
+        const char character = line[i];
+        const qsizetype runStart = i;
+        while (i < line.size() && line[i] == character)
+            ++i;
+        if (i - runStart < 3)
+            return {};
+        *after = i;
+        return {character, i - runStart};
+    }
+
+    static Fence opensFence(QByteArrayView line)
+    {
+        qsizetype after = 0;
+        const Fence fence = fenceRun(line, &after);
+        // A backtick fence's info string holds no backtick; otherwise it is inline code.
+        if (fence.character == '`' && line.sliced(after).contains('`'))
+            return {};
+        return fence;
+    }
+
+    static bool closesFence(QByteArrayView line, char character, qsizetype length)
+    {
+        qsizetype after = 0;
+        const Fence fence = fenceRun(line, &after);
+        return fence.character == character && fence.length >= length &&
+               isBlank(line.sliced(after));
+    }
+};
+
+// Runs parsePiece over the pieces on the pool's threads and the calling one.
+std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype> &starts)
+{
+    static QThreadPool pool;
+    struct Job {
+        QByteArrayView text;
+        std::vector<qsizetype> starts;
+        std::size_t count = 0;
+        std::vector<Piece> pieces;
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::size_t done = 0;
+        std::exception_ptr failure;
+
+        void work()
+        {
+            for (std::size_t i; (i = next++) < count;) {
+                const qsizetype begin = starts[i];
+                const qsizetype end = i + 1 < count ? starts[i + 1] : text.size();
+                std::exception_ptr error;
+                try {
+                    pieces[i] = parsePiece(text.sliced(begin, end - begin), i + 1 < count);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                const std::lock_guard lock(mutex);
+                if (error)
+                    failure = error;
+                if (++done == count)
+                    finished.notify_all();
+            }
+        }
+    };
+    auto job = std::make_shared<Job>();
+    job->text = text;
+    job->starts = starts;
+    job->count = starts.size();
+    job->pieces.resize(starts.size());
+    // A helper that starts late finds no piece left and touches nothing else.
+    const int helpers = qMin(qMax(1, QThread::idealThreadCount() - 1), int(starts.size()) - 1);
+    if (pool.maxThreadCount() < helpers)
+        pool.setMaxThreadCount(helpers);
+    for (int i = 0; i < helpers; ++i)
+        pool.start([job] { job->work(); });
+    job->work();
+    std::unique_lock lock(job->mutex);
+    job->finished.wait(lock, [&] { return job->done == job->count; });
+    if (job->failure)
+        std::rethrow_exception(job->failure);
+    return std::move(job->pieces);
+}
+
+void append(Document &document, Document &&piece)
+{
+    const int offset = int(document.blocks.size());
+    for (Heading &heading : piece.headings) {
+        heading.blockIndex += offset;
+        document.headings.push_back(std::move(heading));
+    }
+    document.blocks.insert(document.blocks.end(), std::make_move_iterator(piece.blocks.begin()),
+                           std::make_move_iterator(piece.blocks.end()));
+}
+
 } // namespace
+
+Document parse(QByteArrayView utf8, qsizetype pieceBytes)
+{
+    const QByteArray bounded = TablePaddingBound::apply(utf8);
+    const QByteArrayView text = bounded.isNull() ? utf8 : QByteArrayView(bounded);
+
+    const std::vector<qsizetype> starts = PieceCutter::starts(text, qMax<qsizetype>(1, pieceBytes));
+    if (starts.size() == 1)
+        return parsePiece(text, false).document;
+
+    std::vector<Piece> pieces = parsePieces(text, starts);
+    Document document;
+    std::size_t blocks = 0;
+    for (const Piece &piece : pieces)
+        blocks += piece.document.blocks.size();
+    document.blocks.reserve(blocks);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i].endsOpen) {
+            append(document, std::move(pieces[i].document));
+            continue;
+        }
+        // The cut fell inside a block left open: the rest is parsed in one piece.
+        append(document, parsePiece(text.sliced(starts[i]), false).document);
+        break;
+    }
+    return document;
+}
 
 Document parse(QStringView text)
 {
-    const Shared &extensions = shared();
-    const QByteArray source = TablePaddingBound::apply(text.toUtf8());
-
-    std::unique_ptr<cmark_parser, ParserDeleter> parser(
-        cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
-    for (cmark_syntax_extension *extension : extensions.extensions)
-        cmark_parser_attach_syntax_extension(parser.get(), extension);
-    cmark_parser_feed(parser.get(), source.constData(), std::size_t(source.size()));
-
-    std::unique_ptr<cmark_node, TreeDeleter> root;
-    {
-        const std::lock_guard lock(inlinePassMutex);
-        root.reset(cmark_parser_finish(parser.get()));
-    }
-    parser.reset();
-    if (!root)
-        return {};
-
-    Document document = Converter(source, extensions).convert(root.get());
-    if (source.size() >= asyncFreeBytes) {
-        // Freeing millions of nodes takes a good part of a second and the caller need not wait
-        // for it. The freed pages lie between the document's own allocations, where the
-        // allocator would keep them, so they are handed back to the system.
-        QThreadPool::globalInstance()->start([tree = root.release()] {
-            cmark_node_free(tree);
-#ifdef __GLIBC__
-            malloc_trim(0);
-#endif
-        });
-    }
-    return document;
+    return parse(QByteArrayView(text.toUtf8()));
 }
 
 } // namespace markdown

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -13,16 +15,30 @@
 
 namespace markdown {
 
+// What an image segment carries.
+struct ImageSource {
+    QString source; // the "src" attribute, "" when there is none
+    QString alt;    // the alternative text (plain)
+    QString title;  // the "title" attribute, when the Markdown has one
+    QString href;   // the link target when the image is a link's content, else ""
+
+    bool operator==(const ImageSource &) const = default;
+};
+
 // A run of inline content. Text runs carry Qt rich text (escaped, with <b>, <i>, <s>, <code>,
-// <a href>, <br>, <sup>); an image stands on its own so the view can build it as an item.
+// <a href>, <br>, <sup>) as UTF-8, half the size of a QString for most text; the view converts a
+// run when it shows it. An image stands on its own so the view can build it as an item.
 struct Segment {
     enum class Kind { Text, Image };
     Kind kind = Kind::Text;
-    QString html;   // Text: rich text
-    QString source; // Image: the "src" attribute, "" when there is none
-    QString alt;    // Image: the alternative text (plain)
-    QString title;  // Image: the "title" attribute, when the Markdown has one
-    QString href;   // Image: the link target when the image is a link's content, else ""
+    QByteArray html;                          // Text: rich text, UTF-8
+    std::shared_ptr<const ImageSource> image; // Image
+
+    bool operator==(const Segment &other) const
+    {
+        return kind == other.kind && html == other.html &&
+               (image == other.image || (image && other.image && *image == *other.image));
+    }
 };
 using Inline = std::vector<Segment>;
 
@@ -54,6 +70,8 @@ struct Node {
     std::vector<Align> alignments;         // Table: one per column
     std::vector<std::vector<Inline>> rows; // Table: cells, every row as wide as the header
     std::vector<Node> children;
+
+    bool operator==(const Node &) const = default;
 };
 
 struct Heading {
@@ -61,11 +79,15 @@ struct Heading {
     QString html;       // inline content as rich text (formatting kept)
     QString plainText;  // inline content as plain text
     int blockIndex = 0; // index of the top-level block that holds it
+
+    bool operator==(const Heading &) const = default;
 };
 
 struct Document {
     std::vector<Node> blocks;      // top-level blocks
     std::vector<Heading> headings; // every heading, wherever it stands, in document order
+
+    bool operator==(const Document &) const = default;
 };
 
 // Block quotes and lists nested deeper than this are shown as a plain-text paragraph.
@@ -73,8 +95,13 @@ inline constexpr int maxContainerDepth = 16;
 // Rows of a table beyond this many cells are left out, with a last row saying how many.
 inline constexpr int maxTableCells = 10000;
 
+// Large texts are cut into pieces of about this size that parse on several threads at once.
+inline constexpr qsizetype defaultPieceBytes = 1 << 20;
+
 // Parses GitHub-flavoured Markdown (tables, strikethrough, autolinks, task lists, footnotes).
-// Never fails: what is not Markdown is text. Safe to call from any thread.
+// Never fails: what is not Markdown is text. Safe to call from any thread. The result is the same
+// whatever the piece size; tests pass small ones.
+Document parse(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes);
 Document parse(QStringView text);
 
 } // namespace markdown

@@ -11,7 +11,7 @@ void collectRuns(const Node &node, std::vector<TextRun> &runs)
     case Node::Kind::Heading:
         for (const Segment &segment : node.content) {
             if (segment.kind == Segment::Kind::Text)
-                runs.push_back({segment.html, true});
+                runs.push_back({QString::fromUtf8(segment.html), true});
         }
         return;
     case Node::Kind::Html:
@@ -130,7 +130,7 @@ std::vector<TextRun> textRuns(const Node &block)
 
 QString plainText(const TextRun &run)
 {
-    return run.rich ? richToPlain(run.source) : run.source.toString();
+    return run.rich ? richToPlain(run.source) : run.source;
 }
 
 } // namespace markdown

@@ -10,9 +10,9 @@
 namespace markdown {
 
 // One piece of selectable text of a block: what one text item of the view shows. Tables, code
-// blocks and thematic breaks have none. Views into the document, valid while it lives.
+// blocks and thematic breaks have none.
 struct TextRun {
-    QStringView source; // rich text, or plain text when !rich
+    QString source; // rich text, or plain text when !rich
     bool rich = true;
 };
 

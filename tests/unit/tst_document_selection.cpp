@@ -22,9 +22,9 @@ QString laidOut(const TextRun &run)
 {
     QTextDocument document;
     if (run.rich)
-        document.setHtml(run.source.toString());
+        document.setHtml(run.source);
     else
-        document.setPlainText(run.source.toString());
+        document.setPlainText(run.source);
     return document.toPlainText();
 }
 
@@ -175,7 +175,7 @@ void TestDocumentSelection::plainTextAgreesWithRichTextLayoutOnEverySample()
                 ++runs;
                 if (markdown::plainText(run) != laidOut(run)) {
                     QFAIL(qPrintable(QStringLiteral("run %1 of\n%2\ngives \"%3\", laid out \"%4\"")
-                                         .arg(run.source.toString(), QString::fromUtf8(sample),
+                                         .arg(run.source, QString::fromUtf8(sample),
                                               markdown::plainText(run), laidOut(run))));
                 }
             }

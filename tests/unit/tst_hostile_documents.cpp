@@ -242,16 +242,15 @@ void TestHostileDocuments::longParagraphsComeInPieces()
         QCOMPARE(block.kind, markdown::Node::Kind::Paragraph);
         for (const markdown::Segment &segment : block.content) {
             QTextDocument rendered;
-            rendered.setHtml(segment.html);
+            rendered.setHtml(QString::fromUtf8(segment.html));
             const QString plain = rendered.toPlainText();
             QCOMPARE_LE(plain.size(), 64 * 1024);
             spelled += plain;
             // Every piece closes what it opens.
-            for (const char *tag : {"i", "b", "a"}) {
-                const QString name = QString::fromLatin1(tag);
-                QCOMPARE(segment.html.count(QLatin1Char('<') + name + QLatin1Char('>')) +
-                             segment.html.count(QLatin1Char('<') + name + QLatin1Char(' ')),
-                         segment.html.count(QStringLiteral("</") + name + QLatin1Char('>')));
+            for (const QByteArray name : {"i", "b", "a"}) {
+                QCOMPARE(segment.html.count('<' + name + '>') +
+                             segment.html.count('<' + name + ' '),
+                         segment.html.count("</" + name + '>'));
             }
         }
     }

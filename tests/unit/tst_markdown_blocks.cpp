@@ -63,10 +63,11 @@ QStringList describe(const Inline &content)
     QStringList out;
     for (const Segment &segment : content) {
         if (segment.kind == Segment::Kind::Text)
-            out << QStringLiteral("T:") + segment.html;
+            out << QStringLiteral("T:") + QString::fromUtf8(segment.html);
         else
-            out << QStringLiteral("I:") + segment.source + QLatin1Char('|') + segment.alt +
-                       QLatin1Char('|') + segment.title + QLatin1Char('|') + segment.href;
+            out << QStringLiteral("I:") + segment.image->source + QLatin1Char('|') +
+                       segment.image->alt + QLatin1Char('|') + segment.image->title +
+                       QLatin1Char('|') + segment.image->href;
     }
     return out;
 }
@@ -75,7 +76,7 @@ QString html(const Inline &content)
 {
     QString out;
     for (const Segment &segment : content)
-        out += segment.html;
+        out += QString::fromUtf8(segment.html);
     return out;
 }
 
@@ -169,6 +170,9 @@ private slots:
     void hostileInputs();
     void emphasisNestingIsBounded();
     void parallelParsesAgree();
+    void piecesParseAsWhole_data();
+    void piecesParseAsWhole();
+    void piecesOfRealDocuments();
     void gfmExamples();
 };
 
@@ -619,13 +623,12 @@ void TestMarkdownBlocks::hostileInputs_data()
         return s;
     }() << QString() << QStringLiteral("line") << bound;
     // Long paragraphs come out as several paragraph blocks.
-    QTest::newRow("50,000 brackets") << repeated(QStringLiteral("["), 50000) << QString()
-                                     << QStringLiteral("[[[[") << 0;
+    QTest::newRow("50,000 brackets")
+        << repeated(QStringLiteral("["), 50000) << QString() << QStringLiteral("[[[[") << 0;
     QTest::newRow("unclosed emphasis runs")
         << repeated(QStringLiteral("*a **a "), 30000) << QString() << QStringLiteral("a") << 0;
-    QTest::newRow("one line of 1 MB")
-        << repeated(QStringLiteral("word "), 200000) << QString() << QStringLiteral("word word")
-        << 0;
+    QTest::newRow("one line of 1 MB") << repeated(QStringLiteral("word "), 200000) << QString()
+                                      << QStringLiteral("word word") << 0;
     QTest::newRow("NUL bytes") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\n# h") +
                                       QChar(0) + QLatin1Char('\n')
                                << QStringLiteral("paragraph heading") << QStringLiteral("a\uFFFDb")
@@ -691,10 +694,8 @@ void TestMarkdownBlocks::emphasisNestingIsBounded()
     for (const Segment &segment : content) {
         if (segment.kind != Segment::Kind::Text)
             continue;
-        const qsizetype opens =
-            segment.html.count(QStringLiteral("<i>")) + segment.html.count(QStringLiteral("<b>"));
-        const qsizetype closes =
-            segment.html.count(QStringLiteral("</i>")) + segment.html.count(QStringLiteral("</b>"));
+        const qsizetype opens = segment.html.count("<i>") + segment.html.count("<b>");
+        const qsizetype closes = segment.html.count("</i>") + segment.html.count("</b>");
         QCOMPARE(opens, closes);
         QVERIFY(opens < 100);
     }
@@ -715,6 +716,80 @@ void TestMarkdownBlocks::parallelParsesAgree()
         runs, [&source](int) { return allText(markdown::parse(source)); });
     for (const QString &result : results)
         QCOMPARE(result, expected);
+}
+
+// A large text is cut before headings and its pieces parsed apart; whatever the cuts, the result
+// must be the one the whole text gives.
+void TestMarkdownBlocks::piecesParseAsWhole_data()
+{
+    QTest::addColumn<QString>("markdown");
+    const QString heading = QStringLiteral("\n\n# Next\n\npara\n\n## Two\n");
+    QTest::newRow("plain sections")
+        << QStringLiteral("# A\n\ntext *a*\n\n# B\n\n- x\n- y\n\n# C\n");
+    QTest::newRow("heading inside fenced code")
+        << QStringLiteral("```sh\necho\n\n# comment\n\nls\n```\n") + heading;
+    QTest::newRow("tilde fence, longer closer")
+        << QStringLiteral("~~~~\na\n\n# not a heading\n~~~\n\n# still code\n~~~~~\n") + heading;
+    QTest::newRow("fence left open") << QStringLiteral("text\n\n```\ncode\n\n# in code\n\nmore\n");
+    QTest::newRow("fence in a list item") << QStringLiteral(
+        "- item\n\n  ```\n  code\n\n# heading ends the item\n\n```\nopen\n\n# x\n");
+    QTest::newRow("inline code is no fence")
+        << QStringLiteral("``` a ` b\n\n# H\n\ntext\n") + heading;
+    QTest::newRow("HTML comment across headings")
+        << QStringLiteral("<!--\n\n# hidden\n\n-->\n") + heading;
+    QTest::newRow("pre block across headings")
+        << QStringLiteral("<pre>\nx\n\n# kept\n\n</pre>\n") + heading;
+    QTest::newRow("ordered lists around a heading")
+        << QStringLiteral("1. a\n2. b\n\n# H\n\n3. c\n\n- [ ] task\n\n# I\n");
+    QTest::newRow("quote and table before headings")
+        << QStringLiteral("> q\n> ```\n> x\n\n# H\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n# I\n");
+    QTest::newRow("no blank line before hash")
+        << QStringLiteral("para\n# H\n\ntext\n\n#H\n\n####### 7\n");
+    QTest::newRow("CR LF") << QStringLiteral(
+        "# A\r\n\r\ntext\r\n\r\n# B\r\n\r\n```\r\nx\r\n\r\n# c\r\n");
+    QTest::newRow("CR only") << QStringLiteral("# A\r\rtext\r\r# B\r\r```\rx\r\r# c\r");
+    QTest::newRow("references reach back")
+        << QStringLiteral("# A\n\n[x] and [^n]\n\n# B\n\n[x]: /url\n\n[^n]: note\n");
+    QTest::newRow("strikethrough and autolinks")
+        << QStringLiteral("# A\n\n~~s~~ www.a.com\n\n# B\n\n~~t~~ https://b.org\n");
+}
+
+void TestMarkdownBlocks::piecesParseAsWhole()
+{
+    QFETCH(QString, markdown);
+    const QByteArray utf8 = markdown.toUtf8();
+    const Document whole = markdown::parse(QByteArrayView(utf8), utf8.size() + 1);
+    for (qsizetype piece : {1, 2, 5, 16}) {
+        const Document pieces = markdown::parse(QByteArrayView(utf8), piece);
+        QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
+    }
+}
+
+// The showcase and every GFM example that defines no reference, one after another between
+// headings, cut in many places.
+void TestMarkdownBlocks::piecesOfRealDocuments()
+{
+    QFile showcase(QStringLiteral(PAGELARK_TEST_FIXTURES "/showcase.md"));
+    QVERIFY(showcase.open(QIODevice::ReadOnly));
+    QFile file(QStringLiteral(PAGELARK_GFM_EXAMPLES));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray examples;
+    for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QByteArray markdown =
+            value.toObject().value(QStringLiteral("markdown")).toString().toUtf8();
+        if (!markdown.contains("]:"))
+            examples += markdown + "\n\n# Example\n\n";
+    }
+    QByteArray withoutDefinitions = showcase.readAll();
+    withoutDefinitions.replace("]:", "]");
+    for (const QByteArray &text : {withoutDefinitions, examples}) {
+        const Document whole = markdown::parse(QByteArrayView(text), text.size() + 1);
+        QVERIFY(whole.blocks.size() > 10);
+        for (qsizetype piece : {64, 500, 4000}) {
+            const Document pieces = markdown::parse(QByteArrayView(text), piece);
+            QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
+        }
+    }
 }
 
 void TestMarkdownBlocks::gfmExamples()
