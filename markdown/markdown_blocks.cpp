@@ -1077,12 +1077,15 @@ private:
 };
 
 // Runs parsePiece over the pieces on the pool's threads and the calling one.
-std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype> &starts)
+std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype> &starts,
+                               std::stop_token stop)
 {
-    static QThreadPool pool;
+    // Never destroyed, so quitting does not wait for a piece still being parsed.
+    static QThreadPool &pool = *new QThreadPool;
     struct Job {
         QByteArrayView text;
         std::vector<qsizetype> starts;
+        std::stop_token stop;
         std::size_t count = 0;
         std::vector<Piece> pieces;
         std::atomic<std::size_t> next{0};
@@ -1098,7 +1101,8 @@ std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype>
                 const qsizetype end = i + 1 < count ? starts[i + 1] : text.size();
                 std::exception_ptr error;
                 try {
-                    pieces[i] = parsePiece(text.sliced(begin, end - begin), i + 1 < count);
+                    if (!stop.stop_requested())
+                        pieces[i] = parsePiece(text.sliced(begin, end - begin), i + 1 < count);
                 } catch (...) {
                     error = std::current_exception();
                 }
@@ -1113,6 +1117,7 @@ std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype>
     auto job = std::make_shared<Job>();
     job->text = text;
     job->starts = starts;
+    job->stop = std::move(stop);
     job->count = starts.size();
     job->pieces.resize(starts.size());
     // A helper that starts late finds no piece left and touches nothing else.
@@ -1142,7 +1147,7 @@ void append(Document &document, Document &&piece)
 
 } // namespace
 
-Document parse(QByteArrayView utf8, qsizetype pieceBytes)
+Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
 {
     const QByteArray bounded = TablePaddingBound::apply(utf8);
     const QByteArrayView text = bounded.isNull() ? utf8 : QByteArrayView(bounded);
@@ -1151,7 +1156,9 @@ Document parse(QByteArrayView utf8, qsizetype pieceBytes)
     if (starts.size() == 1)
         return parsePiece(text, false).document;
 
-    std::vector<Piece> pieces = parsePieces(text, starts);
+    std::vector<Piece> pieces = parsePieces(text, starts, stop);
+    if (stop.stop_requested())
+        return {};
     Document document;
     std::size_t blocks = 0;
     for (const Piece &piece : pieces)
@@ -1169,9 +1176,9 @@ Document parse(QByteArrayView utf8, qsizetype pieceBytes)
     return document;
 }
 
-Document parse(QStringView text)
+Document parse(QStringView text, std::stop_token stop)
 {
-    return parse(QByteArrayView(text.toUtf8()));
+    return parse(QByteArrayView(text.toUtf8()), defaultPieceBytes, std::move(stop));
 }
 
 } // namespace markdown

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 // The compact form of a parsed Markdown document: one Block per top-level block, in document
@@ -101,7 +102,10 @@ inline constexpr qsizetype defaultPieceBytes = 1 << 20;
 // Parses GitHub-flavoured Markdown (tables, strikethrough, autolinks, task lists, footnotes).
 // Never fails: what is not Markdown is text. Safe to call from any thread. The result is the same
 // whatever the piece size; tests pass small ones.
-Document parse(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes);
-Document parse(QStringView text);
+// Once `stop` is requested, pieces not yet started are left out: the caller no longer wants the
+// result.
+Document parse(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes,
+               std::stop_token stop = {});
+Document parse(QStringView text, std::stop_token stop = {});
 
 } // namespace markdown

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
@@ -102,20 +103,47 @@ QString HomePageState::recentLabel(const QString &path) const
     return RecentFiles::menuLabel(path);
 }
 
+namespace {
+
+// Parses run on threads of their own: a parse that was given up may still be busy for seconds
+// (cmark-gfm is slow on some texts), and the next load must not queue behind it. Never
+// destroyed, so quitting does not wait for such a parse either.
+QThreadPool &parsePool()
+{
+    static QThreadPool *const pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(64);
+        return threads;
+    }();
+    return *pool;
+}
+
+} // namespace
+
 QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restoreFraction)
 {
     QPointer<HomePageState> self(this);
+    const int ticket = ++m_loadTicket;
+    m_loadStop.request_stop();
+    m_loadStop = std::stop_source();
+    const std::stop_token stop = m_loadStop.get_token();
     try {
         const MarkdownDocument document = co_await FileService::read(path);
+        if (self && m_loadTicket != ticket)
+            co_return;
+        // A page gone meanwhile still has the file counted as opened; a newer load has not.
         // Large texts are parsed off the UI thread and swapped in whole.
         const QString content = document.content;
         // Named, not a temporary: GCC 12 mishandles temporaries that live across co_await.
-        QFuture<std::shared_ptr<const markdown::Document>> parsing = QtConcurrent::run([content] {
-            return std::make_shared<const markdown::Document>(markdown::parse(content));
-        });
+        QFuture<std::shared_ptr<const markdown::Document>> parsing =
+            QtConcurrent::run(&parsePool(), [content, stop] {
+                return std::make_shared<const markdown::Document>(markdown::parse(content, stop));
+            });
         auto parsed = co_await parsing;
+        if (self && m_loadTicket != ticket)
+            co_return;
         const QStringList recent = RecentFiles::add(path);
-        if (!self)
+        if (!self || m_loadTicket != ticket)
             co_return;
 
         m_markdown = document.content;
@@ -134,7 +162,7 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
             self->m_contentsController->jumpToBlock(self->headingIndexForFraction(restoreFraction));
         });
     } catch (const Error &error) {
-        if (self)
+        if (self && m_loadTicket == ticket)
             emit self->snackbar(QStringLiteral("Could not open file:\n") + error.message());
     }
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
+#include <stop_token>
 
 // Everything on the home page that changes while the program runs, and what changes it.
 // QML binds to the properties; a state change is a property change.
@@ -126,4 +127,8 @@ private:
     int m_currentHit = -1;
     QPointer<QQuickWindow> m_window;
     bool m_started = false;
+    // Each load takes a ticket; only the newest shows its document, and starting one stops the
+    // parse of the one before.
+    int m_loadTicket = 0;
+    std::stop_source m_loadStop;
 };

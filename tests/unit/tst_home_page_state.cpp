@@ -25,6 +25,7 @@ private slots:
     void loadFailureKeepsTheScreen_data();
     void loadFailureKeepsTheScreen();
     void emptyFileLoadsWithoutJump();
+    void newestLoadWins();
     void loadJumpsToTheTop();
     void storeFailureFailsTheLoad();
     void headingIndexForFraction_data();
@@ -186,6 +187,26 @@ void TestHomePageState::loadFailureKeepsTheScreen()
     QCOMPARE(state.markdown(), QStringLiteral("# Shown\n"));
     QCOMPARE(state.recent().size(), 1);
     QCOMPARE(state.counterText(), QStringLiteral("1/1"));
+}
+
+// cmark-gfm needs about a second and a half for this text; the file opened after it must show
+// without waiting for that parse, and the parse, when it ends, must change nothing.
+void TestHomePageState::newestLoadWins()
+{
+    const QByteArray slowText = QByteArray("*a* [b](c) **d** [e] _f_ ").repeated(16 * 1024);
+    const QString slow = writeFile(QStringLiteral("slow.md"), slowText);
+    const QString quick = writeFile(QStringLiteral("quick.md"), "# Quick\n");
+
+    HomePageState state;
+    QStringList shown;
+    connect(&state, &HomePageState::documentChanged, &state, [&] { shown.append(state.title()); });
+    state.openPath(slow);
+    state.openPath(quick);
+    QTRY_COMPARE(shown, QStringList{QStringLiteral("quick.md")});
+    QTest::qWait(2500);
+    QCOMPARE(shown, QStringList{QStringLiteral("quick.md")});
+    QCOMPARE(state.markdown(), QStringLiteral("# Quick\n"));
+    QCOMPARE(state.recent(), QStringList{quick});
 }
 
 void TestHomePageState::emptyFileLoadsWithoutJump()
