@@ -82,6 +82,9 @@ inline void resetPeakRss()
 }
 
 // Runs the event loop until done() holds or the time runs out; answers done().
+// Runs the event loop until `done`, sleeping between events as the program's own loop does.
+// (QCoreApplication::processEvents with a time limit drops WaitForMoreEvents and spins, which
+// would take a core from the threads being measured.)
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 120000)
 {
     QElapsedTimer timer;
@@ -89,7 +92,9 @@ inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 120000)
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
@@ -145,14 +150,15 @@ private:
     double m_last = 0;
 };
 
-// Ticks every millisecond and keeps the longest gap between ticks: the longest time the UI
-// thread could not run its timers.
+// Ticks every 5 ms and keeps the longest gap between ticks: the longest time the UI thread could
+// not run its timers. Finer ticks would keep the UI thread waking up on a core that the parse
+// threads need, and measure the harness rather than the program.
 class Heartbeat : public QObject {
 public:
     Heartbeat()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
+        m_timer.setInterval(5);
         connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
     }
 
