@@ -929,10 +929,10 @@ int lineCount(QByteArrayView text)
     return lines;
 }
 
-// A piece is cut before a heading that follows a blank line. Every block open at that point ends
-// there, whole or cut, except a fenced code block or an HTML block that was left open: it would
-// have taken the heading in. Such a block reaches the last line of the piece, which is blank and
-// so cannot be a closing line.
+// A piece is cut before an ATX heading at the margin, which ends every block open before it except
+// a fenced code block or an HTML block: one of those left open would have taken the heading in.
+// Such a block reaches the last line of the piece. (So does one closed on that very line; the
+// cutter avoids those cuts, and one missed only costs a parse of the two pieces together.)
 bool endsOpen(cmark_node *root, QByteArrayView text)
 {
     cmark_node *last = cmark_node_last_child(root);
@@ -970,9 +970,10 @@ Piece parsePiece(QByteArrayView text, bool checkEnd)
 }
 
 // Where a large text can be cut so that its pieces parse alone as they would together: before an
-// ATX heading at the margin after a blank line, outside fenced code. Link reference and footnote
-// definitions reach across the whole text, so a text that may hold one ("]:") is not cut at all.
-// A cut that turns out to lie inside an open block anyway is caught by endsOpen().
+// ATX heading at the margin, outside fenced code and HTML comments, and not right after the line
+// that closed one. Link reference and footnote definitions reach across the whole text, so a text
+// that may hold one ("]:") is not cut at all. A cut that still lies inside an open block is caught
+// by endsOpen().
 class PieceCutter {
 public:
     static std::vector<qsizetype> starts(QByteArrayView text, qsizetype pieceBytes)
@@ -986,9 +987,10 @@ public:
         const char *const s = text.data();
         const qsizetype size = text.size();
         qsizetype nextCut = pieceBytes;
-        bool previousBlank = true;
         char fence = 0; // '`' or '~' while a fenced code block is open
         qsizetype fenceLength = 0;
+        bool comment = false;    // inside an HTML comment block
+        bool justClosed = false; // the line before closed a fence or a comment
         for (qsizetype start = 0; start < size;) {
             const char *newline =
                 static_cast<const char *>(std::memchr(s + start, '\n', size - start));
@@ -997,17 +999,25 @@ public:
             if (line.endsWith('\r'))
                 line.chop(1);
 
+            bool closed = false;
             if (fence) {
-                if (closesFence(line, fence, fenceLength))
+                closed = closesFence(line, fence, fenceLength);
+                if (closed)
                     fence = 0;
+            } else if (comment) {
+                closed = line.contains("-->");
+                comment = !closed;
             } else if (const auto [character, length] = opensFence(line); character) {
                 fence = character;
                 fenceLength = length;
-            } else if (start >= nextCut && previousBlank && isAtxHeading(line)) {
+            } else if (opensComment(line)) {
+                comment = !line.sliced(line.indexOf("<!--") + 4).contains("-->");
+                closed = !comment;
+            } else if (start >= nextCut && !justClosed && isAtxHeading(line)) {
                 starts.push_back(start);
                 nextCut = start + pieceBytes;
             }
-            previousBlank = isBlank(line);
+            justClosed = closed;
             start = end + 1;
         }
         // A last piece much smaller than the others is not worth a thread of its own.
@@ -1065,6 +1075,14 @@ private:
         if (fence.character == '`' && line.sliced(after).contains('`'))
             return {};
         return fence;
+    }
+
+    static bool opensComment(QByteArrayView line)
+    {
+        qsizetype i = 0;
+        while (i < line.size() && i < 4 && line[i] == ' ')
+            ++i;
+        return i <= 3 && line.sliced(i).startsWith("<!--");
     }
 
     static bool closesFence(QByteArrayView line, char character, qsizetype length)
@@ -1164,14 +1182,26 @@ Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
     for (const Piece &piece : pieces)
         blocks += piece.document.blocks.size();
     document.blocks.reserve(blocks);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto boundary = [&](std::size_t piece) {
+        return piece < starts.size() ? starts[piece] : text.size();
+    };
+    for (std::size_t i = 0; i < pieces.size();) {
         if (!pieces[i].endsOpen) {
             append(document, std::move(pieces[i].document));
+            ++i;
             continue;
         }
-        // The cut fell inside a block left open: the rest is parsed in one piece.
-        append(document, parsePiece(text.sliced(starts[i]), false).document);
-        break;
+        // The cut after this piece fell inside a block left open: the piece is parsed again with
+        // the next one, and if that cut fails too, with all the rest.
+        Piece merged =
+            parsePiece(text.sliced(starts[i], boundary(i + 2) - starts[i]), i + 2 < pieces.size());
+        std::size_t next = i + 2;
+        if (merged.endsOpen) {
+            merged = parsePiece(text.sliced(starts[i]), false);
+            next = pieces.size();
+        }
+        append(document, std::move(merged.document));
+        i = next;
     }
     return document;
 }

@@ -743,6 +743,13 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
         << QStringLiteral("1. a\n2. b\n\n# H\n\n3. c\n\n- [ ] task\n\n# I\n");
     QTest::newRow("quote and table before headings")
         << QStringLiteral("> q\n> ```\n> x\n\n# H\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n# I\n");
+    QTest::newRow("headings right after other blocks")
+        << QStringLiteral("para\n# A\n- item\n## B\n> quote\n### C\n| a |\n| - |\n| b |\n# D\n"
+                          "    indented\n# E\n");
+    QTest::newRow("heading right after a closing fence or comment")
+        << QStringLiteral("```\ncode\n```\n# A\n<!-- c\n# in comment\n-->\n# B\n");
+    QTest::newRow("HTML block runs into a heading")
+        << QStringLiteral("<div>\n# inside\n\n# A\n<table>\n# B\n");
     QTest::newRow("no blank line before hash")
         << QStringLiteral("para\n# H\n\ntext\n\n#H\n\n####### 7\n");
     QTest::newRow("CR LF") << QStringLiteral(
