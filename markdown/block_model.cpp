@@ -2,6 +2,7 @@
 #include "block_model.h"
 
 #include "highlighter.h"
+#include "text_run.h"
 
 #include <algorithm>
 
@@ -117,6 +118,19 @@ void addRunAddress(QVariantMap &map, RunCounter *runs)
     map.insert(QStringLiteral("run"), runs->next++);
 }
 
+// Text runs as their text items show them, images as their alternative text.
+QString plainText(const markdown::Inline &content)
+{
+    QString text;
+    for (const markdown::Segment &segment : content) {
+        if (segment.kind == markdown::Segment::Kind::Image)
+            text += segment.image->alt;
+        else
+            text += markdown::plainText({QString::fromUtf8(segment.html), true});
+    }
+    return text;
+}
+
 QVariantList toVariant(const markdown::Inline &content, RunCounter *runs)
 {
     QVariantList segments;
@@ -218,14 +232,22 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
         for (markdown::Node::Align align : node.alignments)
             alignments.append(alignName(align));
         QVariantList rows;
+        // What each cell shows, as plain text: the view sizes the columns by it before it lays
+        // out any cell.
+        QVariantList plainRows;
         for (const auto &row : node.rows) {
             QVariantList cells;
-            for (const markdown::Inline &cell : row)
+            QStringList plainCells;
+            for (const markdown::Inline &cell : row) {
                 cells.append(QVariant(::toVariant(cell, nullptr)));
+                plainCells.append(plainText(cell));
+            }
             rows.append(QVariant(cells));
+            plainRows.append(plainCells);
         }
         map.insert(QStringLiteral("alignments"), alignments);
         map.insert(QStringLiteral("rows"), rows);
+        map.insert(QStringLiteral("plainRows"), plainRows);
         break;
     }
     case markdown::Node::Kind::Quote:

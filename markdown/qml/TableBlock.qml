@@ -1,10 +1,14 @@
 // A table: header cells centred, body cells aligned by column, a 1 px grid, scrolled sideways
 // with a scrollbar that stays visible while there is something to scroll.
+// Columns are as wide as their widest cell's text (at most 600 px), measured from the cells'
+// plain text, so the rows can be laid out a chunk at a time, as each chunk nears the viewport:
+// a table of thousands of cells costs only what is on screen. Likewise only the columns within
+// a screen or two of the visible ones are made. The text is measured in bold, as the header is,
+// so that bold words in the body do not wrap either.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark.Markdown
 import QtQuick.Controls
-import QtQuick.Layouts
 
 Item {
     id: root
@@ -14,60 +18,183 @@ Item {
 
     readonly property var alignments: node.alignments || []
     readonly property int columns: Math.max(1, alignments.length)
+    readonly property var rows: node.rows || []
+    readonly property int rowsPerChunk: 20
+    readonly property real cellPadding: 8
+    readonly property real maxTextWidth: 600
+    readonly property real minimumRowHeight: bodyMetrics.height + 2 * 4 + 1
+
+    // The text width of every column; measured again should a font change.
+    readonly property var textWidths: measureColumns(boldMetrics.font)
+
+    function measureColumns(font) {
+        const widths = new Array(columns).fill(0)
+        const plainRows = node.plainRows || []
+        for (let r = 0; r < plainRows.length; ++r) {
+            const cells = plainRows[r]
+            for (let c = 0; c < columns && c < cells.length; ++c) {
+                for (const line of cells[c].split("\n")) {
+                    if (line.length > 0)
+                        widths[c] = Math.max(widths[c], Math.ceil(boldMetrics.advanceWidth(line)) + 2)
+                }
+            }
+        }
+        return widths.map(width => Math.min(width, maxTextWidth))
+    }
+    // Where each column starts within a row, and where the last one ends.
+    readonly property var columnX: {
+        const starts = [0]
+        for (const textWidth of textWidths)
+            starts.push(starts[starts.length - 1] + textWidth + 2 * cellPadding + 1)
+        return starts
+    }
+    readonly property real gridWidth: columnX[columnX.length - 1] + 1
+
+    // The columns made: those within a screen's width before and two after the visible part,
+    // moved a screen at a time.
+    readonly property real windowStart:
+        Math.max(0, Math.floor(scroller.contentX / Math.max(1, scroller.width)) - 1)
+        * Math.max(1, scroller.width)
+    readonly property real windowEnd: windowStart + 4 * Math.max(1, scroller.width)
+    readonly property int firstColumn: {
+        let column = 0
+        while (column + 1 < columns && columnX[column + 1] <= windowStart)
+            ++column
+        return column
+    }
+    readonly property int lastColumn: {
+        let column = firstColumn
+        while (column + 1 < columns && columnX[column + 1] < windowEnd)
+            ++column
+        return column
+    }
 
     implicitHeight: scroller.height + (scrollBar.visible ? scrollBar.height : 0)
+
+    FontMetrics {
+        id: bodyMetrics
+        font.pixelSize: MarkdownStyle.paragraphSize
+    }
+    FontMetrics {
+        id: boldMetrics
+        font.pixelSize: MarkdownStyle.paragraphSize
+        font.weight: Font.Bold
+    }
 
     SidewaysScroller {
         id: scroller
         objectName: "tableScroller"
         width: root.width
-        height: grid.height + 2
-        contentWidth: grid.width + 2
+        height: grid.height
+        contentWidth: root.gridWidth
         view: root.view
 
         Rectangle {
-            width: grid.width + 2
-            height: grid.height + 2
+            id: grid
+            width: root.gridWidth
+            height: chunks.height + 2
             color: MarkdownStyle.gridColor
 
-            GridLayout {
-                id: grid
+            Column {
+                id: chunks
                 x: 1
                 y: 1
-                columns: root.columns
-                columnSpacing: 1
-                rowSpacing: 1
+                spacing: 1
 
                 Repeater {
-                    model: {
-                        const cells = []
-                        const rows = root.node.rows || []
-                        for (let r = 0; r < rows.length; ++r)
-                            for (let c = 0; c < root.columns; ++c)
-                                cells.push({ row: r, column: c, segments: rows[r][c] || [] })
-                        return cells
-                    }
-                    delegate: Rectangle {
-                        id: cell
-                        required property var modelData
-                        readonly property string align: modelData.row === 0
-                            ? "center" : root.alignments[modelData.column]
-                        color: "white"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        implicitWidth: Math.min(Math.ceil(cellText.naturalWidth), 600) + 16
-                        implicitHeight: cellText.height + 8
+                    model: Math.ceil(root.rows.length / root.rowsPerChunk)
+                    delegate: Item {
+                        id: chunk
+                        required property int index
+                        readonly property int first: index * root.rowsPerChunk
+                        readonly property int count: Math.min(root.rowsPerChunk,
+                                                              root.rows.length - first)
+                        // Laid out once it comes within a screen of the viewport, then kept.
+                        property bool shown: index === 0
 
-                        InlineContent {
-                            id: cellText
-                            x: 8
-                            y: 4
-                            width: cell.width - 16
-                            segments: cell.modelData.segments
-                            view: root.view
-                            fontWeight: cell.modelData.row === 0 ? Font.Bold : Font.Normal
-                            horizontalAlignment: cell.align === "center" ? Text.AlignHCenter
-                                : cell.align === "right" ? Text.AlignRight : Text.AlignLeft
+                        function reveal() {
+                            if (shown)
+                                return
+                            // Every row is at least a line high; while the chunks above are
+                            // being laid out this one may briefly sit higher than it will.
+                            const lowest = index * root.rowsPerChunk * root.minimumRowHeight
+                            const viewY = root.view.contentY
+                            const top = chunks.mapToItem(root.view.contentItem, 0,
+                                                         Math.max(y, lowest)).y
+                            if (top + height > viewY - root.view.height
+                                    && top < viewY + 2 * root.view.height)
+                                shown = true
+                        }
+
+                        Connections {
+                            target: chunk.shown ? null : root.view
+                            function onContentYChanged() { chunk.reveal() }
+                        }
+                        onYChanged: reveal() // the column has placed it
+
+                        width: root.gridWidth - 2
+                        // Until then, one line per row.
+                        height: shown ? chunkRows.height
+                                      : count * root.minimumRowHeight - 1
+
+                        Column {
+                            id: chunkRows
+                            spacing: 1
+
+                            Repeater {
+                                model: chunk.shown ? chunk.count : 0
+                                delegate: Item {
+                                    id: tableRow
+                                    objectName: "tableRow"
+                                    required property int index
+                                    readonly property int row: chunk.first + index
+                                    readonly property var cells: root.rows[row] || []
+                                    width: root.gridWidth - 2
+                                    height: {
+                                        let tallest = bodyMetrics.height + 2 * 4
+                                        for (let i = 0; i < cellRepeater.count; ++i) {
+                                            const cell = cellRepeater.itemAt(i)
+                                            if (cell)
+                                                tallest = Math.max(tallest, cell.contentHeight)
+                                        }
+                                        return tallest
+                                    }
+
+                                    Repeater {
+                                        id: cellRepeater
+                                        model: root.lastColumn - root.firstColumn + 1
+                                        delegate: Rectangle {
+                                            id: cell
+                                            objectName: "tableCell"
+                                            required property int index
+                                            readonly property int column: root.firstColumn + index
+                                            readonly property string align: tableRow.row === 0
+                                                ? "center" : root.alignments[column]
+                                            readonly property real contentHeight:
+                                                cellText.height + 2 * 4
+                                            color: "white"
+                                            x: root.columnX[column]
+                                            width: root.textWidths[column] + 2 * root.cellPadding
+                                            height: tableRow.height
+
+                                            InlineContent {
+                                                id: cellText
+                                                x: root.cellPadding
+                                                y: 4
+                                                width: cell.width - 2 * root.cellPadding
+                                                segments: tableRow.cells[cell.column] || []
+                                                view: root.view
+                                                fontWeight: tableRow.row === 0 ? Font.Bold
+                                                                               : Font.Normal
+                                                horizontalAlignment: cell.align === "center"
+                                                    ? Text.AlignHCenter
+                                                    : cell.align === "right" ? Text.AlignRight
+                                                                             : Text.AlignLeft
+                                            }
+                                        }
+                                    }
+                                }
+                            }
                         }
                     }
                 }

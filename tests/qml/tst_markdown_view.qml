@@ -105,6 +105,59 @@ TestCase {
             compare(bar.height, 10)
     }
 
+    function table(columns, rows) {
+        let text = "|" + " h |".repeat(columns) + "\n|" + "---|".repeat(columns) + "\n"
+        for (let r = 1; r <= rows; ++r) {
+            text += "|"
+            for (let c = 0; c < columns; ++c)
+                text += " r" + r + "c" + c + " |"
+            text += "\n"
+        }
+        return text
+    }
+
+    // Rows are laid out as they near the viewport, in columns that stay aligned.
+    function test_longTableLaysOutRowsNearTheView() {
+        blocks.text = table(3, 400)
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        const rowsMade = () => findAll(view.itemAtIndex(0), "tableRow", [])
+        verify(rowsMade().length >= 20)
+        verify(rowsMade().length < 100, "only rows near the view are made")
+        const header = rowsMade().find(row => row.row === 0)
+
+        // The end moves as the rows above it are laid out, as it does for a reader scrolling on.
+        tryVerify(() => {
+            view.positionViewAtEnd()
+            return rowsMade().some(row => row.row === 400)
+        })
+        verify(rowsMade().length < 200)
+        const last = rowsMade().find(row => row.row === 400)
+        const headerCells = findAll(header, "tableCell", [])
+        const lastCells = findAll(last, "tableCell", [])
+        compare(lastCells.length, 3)
+        for (let c = 0; c < 3; ++c) {
+            compare(lastCells[c].x, headerCells[c].x)
+            compare(lastCells[c].width, headerCells[c].width)
+        }
+    }
+
+    // Of a very wide table only the columns near the visible part are made.
+    function test_wideTableMakesColumnsNearTheView() {
+        blocks.text = table(300, 2)
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        const columnsMade = () => findAll(view.itemAtIndex(0), "tableCell", [])
+            .map(cell => cell.column)
+        verify(columnsMade().length < 3 * 100)
+        verify(columnsMade().indexOf(0) >= 0)
+        verify(columnsMade().indexOf(299) < 0)
+        const scroller = findChild(view, "tableScroller")
+        scroller.contentX = scroller.contentWidth - scroller.width
+        tryVerify(() => columnsMade().indexOf(299) >= 0)
+        verify(columnsMade().indexOf(0) < 0)
+    }
+
     function test_sidewaysScrollIsReportedAsHorizontal() {
         blocks.text = "| h |\n|---|\n| " + "wide ".repeat(200) + " |\n"
         const view = createTemporaryObject(viewComponent, testCase)
