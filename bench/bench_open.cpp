@@ -289,8 +289,11 @@ struct Scroll {
 };
 
 // Moves the view down by step pixels after each frame until it reaches the end.
+// BENCH_SCROLL_FRAMES=n stops after n frames, for profiling the scroll alone.
 Scroll scrollThrough(Window &window, double step)
 {
+    const std::size_t frameLimit =
+        std::size_t(qMax(0, qEnvironmentVariableIntValue("BENCH_SCROLL_FRAMES")));
     window.toTop();
     Scroll scroll;
     QObject guard; // queued steps die with this call
@@ -301,7 +304,8 @@ Scroll scrollThrough(Window &window, double step)
         const double y = window.viewReal("contentY");
         const double end = window.viewReal("originY") + window.viewReal("contentHeight") -
                            window.viewReal("height");
-        if (view->property("atYEnd").toBool() || y >= end) {
+        if (view->property("atYEnd").toBool() || y >= end ||
+            (frameLimit > 0 && scroll.frames.size() >= frameLimit)) {
             done = true;
             return;
         }
@@ -449,6 +453,13 @@ int main(int argc, char **argv)
                                   : 400);
 
     // ---- more opens for the time ----
+    if (qEnvironmentVariableIntValue("BENCH_SCROLL_FRAMES") > 0) {
+        std::vector<double> frames = scroll.frames;
+        std::sort(frames.begin(), frames.end());
+        std::printf("%zu scroll frames: p50 %.1f ms, p95 %.1f ms, max %.1f ms\n", frames.size(),
+                    frames[frames.size() / 2], frames[frames.size() * 95 / 100], frames.back());
+        return 0;
+    }
     stage("open again");
     Timing best = first;
     double worstStall = first.stallMs;

@@ -20,6 +20,7 @@ Item {
         width: root.width - 2 * root.horizontalPadding
         sourceComponent: {
             switch (root.node.kind) {
+            case "paragraph": return root.singleRun ? run : paragraph
             case "heading": return heading
             case "list": return list
             case "quote": return quote
@@ -33,6 +34,20 @@ Item {
         }
     }
 
+    // Most paragraphs are one run of text: it stands alone, without the machinery for images.
+    readonly property bool singleRun: {
+        const content = root.node.content
+        return !!content && content.length === 1 && !content[0].image
+    }
+    Component {
+        id: run
+        RichText {
+            html: root.node.content[0].html
+            view: root.view
+            block: root.node.content[0].block ?? -1
+            run: root.node.content[0].run ?? -1
+        }
+    }
     Component {
         id: paragraph
         InlineContent { segments: root.node.content || []; view: root.view }
