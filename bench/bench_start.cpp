@@ -110,6 +110,22 @@ Start spawn(const QString &mode)
     return {fields.value(0).toDouble(), fields.value(1).toDouble()};
 }
 
+// The medians of `mode` and of the minimal window, started in turn so that both see the same
+// load on the machine; the first pair only warms the caches.
+std::pair<Start, Start> againstMinimal(const QString &mode)
+{
+    std::vector<Start> ours, minimal;
+    for (int i = 0; i <= rounds; ++i) {
+        const Start a = spawn(mode);
+        const Start b = spawn(u"minimal"_s);
+        if (i == 0)
+            continue;
+        ours.push_back(a);
+        minimal.push_back(b);
+    }
+    return {median(ours), median(minimal)};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,17 +142,7 @@ int main(int argc, char **argv)
     if (argc >= 3 && qstrcmp(argv[1], "--probe") == 0) {
         for (int file = 2; file < argc; ++file) {
             const QString path = QFileInfo(QString::fromLocal8Bit(argv[file])).absoluteFilePath();
-            std::vector<Start> probe, minimal;
-            for (int i = 0; i <= rounds; ++i) {
-                const Start a = spawn(path);
-                const Start b = spawn(u"minimal"_s);
-                if (i == 0)
-                    continue;
-                probe.push_back(a);
-                minimal.push_back(b);
-            }
-            const Start probe50 = median(probe);
-            const Start minimal50 = median(minimal);
+            const auto [probe50, minimal50] = againstMinimal(path);
             std::printf("%-40s %7.1f ms x%5.2f %7.1f MB x%5.2f\n",
                         qPrintable(QFileInfo(path).fileName()), probe50.ms,
                         probe50.ms / minimal50.ms, probe50.rssMb, probe50.rssMb / minimal50.rssMb);
@@ -144,18 +150,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    std::vector<Start> ours, minimal;
-    // Alternate so that both see the same load on the machine; the first pair warms the caches.
-    for (int i = 0; i <= rounds; ++i) {
-        const Start a = spawn(u"app"_s);
-        const Start b = spawn(u"minimal"_s);
-        if (i == 0)
-            continue;
-        ours.push_back(a);
-        minimal.push_back(b);
-    }
-    const Start app50 = median(ours);
-    const Start minimal50 = median(minimal);
+    const auto [app50, minimal50] = againstMinimal(u"app"_s);
     bench::figure("start: first frame (median)", app50.ms, minimal50.ms, "ms",
                   "minimal Qt Quick window with one Text", 1.5);
     bench::figure("start: idle RSS (median)", app50.rssMb, minimal50.rssMb, "MB",
