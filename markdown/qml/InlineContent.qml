@@ -29,7 +29,9 @@ Column {
             id: segmentLoader
             required property var modelData
             width: root.width
-            sourceComponent: modelData.image ? image : text
+            // Runs without a place in the selection (table cells) need no editor.
+            sourceComponent: modelData.image ? image
+                                             : modelData.run === undefined ? staticText : text
 
             Component {
                 id: text
@@ -41,6 +43,16 @@ Column {
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
                     lineHeight: root.lineHeight
+                    horizontalAlignment: root.horizontalAlignment
+                }
+            }
+            Component {
+                id: staticText
+                StaticRichText {
+                    html: segmentLoader.modelData.html
+                    view: root.view
+                    font.pixelSize: root.pixelSize
+                    font.weight: root.fontWeight
                     horizontalAlignment: root.horizontalAlignment
                 }
             }
