@@ -50,4 +50,9 @@ InlinePassGuard::InlinePassGuard()
         m_turn.emplace(turnMutex);
 }
 
+bool InlinePassGuard::sideBySide()
+{
+    return passesCounted;
+}
+
 } // namespace markdown

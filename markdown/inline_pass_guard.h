@@ -18,6 +18,9 @@ class InlinePassGuard {
 public:
     InlinePassGuard();
 
+    // Whether passes may run side by side: the marks are counted (known once a pass has run).
+    static bool sideBySide();
+
 private:
     std::optional<std::unique_lock<std::mutex>> m_turn;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "inline_pass_guard.h"
 #include "markdown_blocks.h"
 #include "markdown_style.h"
 
@@ -716,6 +717,8 @@ void TestMarkdownBlocks::parallelParsesAgree()
         runs, [&source](int) { return allText(markdown::parse(source)); });
     for (const QString &result : results)
         QCOMPARE(result, expected);
+    // The marks were counted, so the passes did not have to take turns.
+    QVERIFY(markdown::InlinePassGuard::sideBySide());
 }
 
 // A large text is cut before headings and its pieces parsed apart; whatever the cuts, the result
