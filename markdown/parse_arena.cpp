@@ -124,9 +124,9 @@ void *ParseArena::reallocate(void *block, std::size_t size)
 
 void ParseArena::release(void *)
 {
-    // Nothing is taken back before the arena goes. Handing freed memory out again, even the
-    // newest block, upsets cmark-gfm's strikethrough, which reads a delimiter's node after
-    // freeing it.
+    // Nothing is taken back before the arena goes: cmark frees little while it parses (the
+    // delimiters of the inline pass, outgrown buffers), and memory handed out only once is still
+    // zero, so allocate() never has to clear it.
 }
 
 void ParseArena::addRegion(std::size_t atLeast)
