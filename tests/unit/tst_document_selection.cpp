@@ -42,7 +42,7 @@ QList<QByteArray> markdownSamples()
     QFile showcase(QStringLiteral(PAGELARK_TEST_FIXTURES "/showcase.md"));
     if (showcase.open(QIODevice::ReadOnly))
         samples << showcase.readAll();
-    QFile examples(QStringLiteral(PAGELARK_GFM_EXAMPLES));
+    QFile examples(QStringLiteral(PAGELARK_TEST_FIXTURES "/gfm-examples.json"));
     if (examples.open(QIODevice::ReadOnly)) {
         const QJsonArray array = QJsonDocument::fromJson(examples.readAll()).array();
         for (const QJsonValue &example : array)

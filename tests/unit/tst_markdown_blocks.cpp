@@ -781,7 +781,7 @@ void TestMarkdownBlocks::piecesOfRealDocuments()
 {
     QFile showcase(QStringLiteral(PAGELARK_TEST_FIXTURES "/showcase.md"));
     QVERIFY(showcase.open(QIODevice::ReadOnly));
-    QFile file(QStringLiteral(PAGELARK_GFM_EXAMPLES));
+    QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/gfm-examples.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray examples;
     for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array()) {
@@ -804,7 +804,7 @@ void TestMarkdownBlocks::piecesOfRealDocuments()
 
 void TestMarkdownBlocks::gfmExamples()
 {
-    QFile file(QStringLiteral(PAGELARK_GFM_EXAMPLES));
+    QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/gfm-examples.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonArray examples = QJsonDocument::fromJson(file.readAll()).array();
     QVERIFY(examples.size() > 600);

@@ -63,7 +63,7 @@ private:
 
 void TestMaterialScheme::initTestCase()
 {
-    QFile file(PAGELARK_FIXTURES "/material3-seed-0969DA.json");
+    QFile file(PAGELARK_TEST_FIXTURES "/material3-seed-0969DA.json");
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     m_fixture = QJsonDocument::fromJson(file.readAll()).object();
     QVERIFY(!m_fixture.isEmpty());
