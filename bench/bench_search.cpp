@@ -87,11 +87,5 @@ int main(int argc, char **argv)
         report(out, u"findHits \"%1\""_s.arg(query), ours, reference, hits, lines);
     }
 
-    qsizetype headings = 0;
-    const double ours = bestMs([&] { headings = headingLineNumbers(text).size(); });
-    double reference = 0;
-    const qsizetype lines = timeGrep({u"-c"_s, u"-E"_s, u"^[[:space:]]{0,3}#{1,6}[[:space:]]"_s},
-                                     file.fileName(), &reference);
-    report(out, u"headingLineNumbers"_s, ours, reference, headings, lines);
     return 0;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// findHits and headingLineNumbers on arbitrary text and query; small inputs are checked against a
-// plain line-by-line search.
+// findHits on arbitrary text and query; small inputs are checked against a plain line-by-line
+// search.
 #include "doc_search.h"
 
 #include <QString>
@@ -43,15 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t textStart = nul ? split + 1 : 0;
     const QString text = QString::fromUtf8(bytes + textStart, qsizetype(size - textStart));
 
-    const QList<int> headings = headingLineNumbers(text);
     const QList<SearchHit> hits = findHits(text, query);
 
     const qsizetype lineCount = text.count(QLatin1Char('\n')) + 1;
-    for (qsizetype i = 0; i < headings.size(); ++i) {
-        check(headings[i] >= 0 && headings[i] < lineCount);
-        check(i == 0 || headings[i - 1] < headings[i]);
-    }
     check(hits.size() <= lineCount);
+    for (qsizetype i = 0; i < hits.size(); ++i)
+        check(hits[i].line >= 0 && hits[i].line < lineCount &&
+              (i == 0 || hits[i - 1].line < hits[i].line));
 
     if (text.size() > 4096)
         return 0;
@@ -62,12 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString needle = query.toLower();
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (qsizetype line = 0; line < lines.size(); ++line) {
-            if (!lines[line].toLower().contains(needle))
-                continue;
-            int headingIndex = -1;
-            while (headingIndex + 1 < headings.size() && headings[headingIndex + 1] <= line)
-                ++headingIndex;
-            expected.append(SearchHit{headingIndex});
+            if (lines[line].toLower().contains(needle))
+                expected.append(SearchHit{int(line)});
         }
     }
     check(hits == expected);

@@ -31,6 +31,7 @@ void BlockModel::setDocument(const QString &text,
     m_text = text;
     std::shared_ptr<const markdown::Document> previous = std::exchange(
         m_document, document ? std::move(document) : std::make_shared<const markdown::Document>());
+    m_anchors.reset();
     ++m_generation;
     endResetModel();
     emit documentChanged();
@@ -47,9 +48,16 @@ QList<ContentsEntry> BlockModel::contentsEntries() const
     entries.reserve(qsizetype(m_document->headings.size()));
     for (const markdown::Heading &heading : m_document->headings) {
         entries.append({heading.level, heading.html, heading.plainText, heading.blockIndex,
-                        int(entries.size())});
+                        int(entries.size()), heading.line});
     }
     return entries;
+}
+
+int BlockModel::blockForAnchor(const QString &anchor) const
+{
+    if (!m_anchors)
+        m_anchors.emplace(*m_document);
+    return m_anchors->blockFor(anchor);
 }
 
 int BlockModel::rowCount(const QModelIndex &parent) const
@@ -80,8 +88,6 @@ QString kindName(markdown::Node::Kind kind)
         return QStringLiteral("break");
     case Kind::Html:
         return QStringLiteral("html");
-    case Kind::Footnotes:
-        return QStringLiteral("footnotes");
     case Kind::FootnoteDefinition:
         return QStringLiteral("footnote");
     }
@@ -226,6 +232,7 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
         break;
     case markdown::Node::Kind::FootnoteDefinition:
         map.insert(QStringLiteral("text"), node.text);
+        map.insert(QStringLiteral("number"), node.start);
         break;
     case markdown::Node::Kind::Table: {
         QVariantList alignments;
@@ -252,7 +259,6 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
     }
     case markdown::Node::Kind::Quote:
     case markdown::Node::Kind::ThematicBreak:
-    case markdown::Node::Kind::Footnotes:
         break;
     }
     if (!node.children.empty()) {

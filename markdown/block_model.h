@@ -2,11 +2,13 @@
 #pragma once
 
 #include "contents_controller.h"
+#include "document_anchors.h"
 #include "markdown_blocks.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 // The top-level blocks of one Markdown text, as a list model for the document view. The QML data
 // of a block is made from the compact form only when its delegate asks for it.
@@ -33,6 +35,8 @@ public:
 
     // Every heading of the document as contents entries, in document order.
     Q_INVOKABLE QList<ContentsEntry> contentsEntries() const;
+    // The block a link inside the document points at ("#anchor" without the "#"), or -1.
+    Q_INVOKABLE int blockForAnchor(const QString &anchor) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -49,5 +53,7 @@ signals:
 private:
     QString m_text;
     std::shared_ptr<const markdown::Document> m_document;
+    // Made when a link first asks, for the document on show.
+    mutable std::optional<DocumentAnchors> m_anchors;
     int m_generation = 0;
 };

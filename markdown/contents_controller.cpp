@@ -2,109 +2,90 @@
 #include "contents_controller.h"
 
 #include <QJSEngine>
+#include <algorithm>
 
 ContentsController::ContentsController(QObject *parent) : QObject(parent) {}
 
 void ContentsController::setJumpHandler(JumpHandler handler, QObject *owner)
 {
-    m_jumpHandler = {std::move(handler), owner};
+    m_jumpHandler = std::move(handler);
+    m_jumpHandlerOwner = owner;
 }
-
-void ContentsController::setIndexListener(IndexListener listener, QObject *owner)
-{
-    m_indexListener = {std::move(listener), owner};
-}
-
-void ContentsController::setListListener(ListListener listener, QObject *owner)
-{
-    m_listListener = {std::move(listener), owner};
-}
-
-namespace {
-// Wraps a QML function so that it is never called once its owner is gone.
-std::function<void(const QJSValueList &)> wrap(QObject *owner, const QJSValue &function)
-{
-    if (!function.isCallable())
-        return {};
-    QPointer<QObject> guard(owner);
-    return [guard, function](const QJSValueList &args) {
-        if (guard)
-            QJSValue(function).call(args);
-    };
-}
-} // namespace
 
 void ContentsController::setJumpHandler(QObject *owner, const QJSValue &function)
 {
-    auto call = wrap(owner, function);
-    setJumpHandler(call ? JumpHandler([call](int i) { call({i}); }) : JumpHandler(), owner);
-}
-
-void ContentsController::setIndexListener(QObject *owner, const QJSValue &function)
-{
-    auto call = wrap(owner, function);
-    setIndexListener(call ? IndexListener([call](int i) { call({i}); }) : IndexListener(), owner);
-}
-
-void ContentsController::setListListener(QObject *owner, const QJSValue &function)
-{
-    auto call = wrap(owner, function);
-    if (!call) {
-        setListListener(ListListener(), owner);
+    if (!function.isCallable()) {
+        setJumpHandler(JumpHandler(), owner);
         return;
     }
+    // Never called once its owner is gone.
     QPointer<QObject> guard(owner);
-    setListListener(
-        [call, guard](const QList<ContentsEntry> &entries) {
-            QJSEngine *engine = guard ? qjsEngine(guard.data()) : nullptr;
-            if (engine)
-                call({engine->toScriptValue(entries)});
+    setJumpHandler(
+        [guard, function](int blockIndex) {
+            if (guard)
+                QJSValue(function).call({blockIndex});
         },
         owner);
 }
 
 void ContentsController::releaseJumpHandler(QObject *owner)
 {
-    if (m_jumpHandler.ownedBy(owner))
-        m_jumpHandler = {};
-}
-
-void ContentsController::releaseListeners(QObject *owner)
-{
-    if (m_indexListener.ownedBy(owner))
-        m_indexListener = {};
-    if (m_listListener.ownedBy(owner))
-        m_listListener = {};
+    if (m_jumpHandler && m_jumpHandlerOwner == owner)
+        setJumpHandler({});
 }
 
 void ContentsController::publishEntries(const QList<ContentsEntry> &entries)
 {
+    m_headings = entries;
     m_entries.clear();
-    m_byBlock.clear();
+    QHash<int, qsizetype> byBlock; // block index → position in m_entries
     for (const ContentsEntry &entry : entries) {
-        const auto found = m_byBlock.constFind(entry.blockIndex);
-        if (found != m_byBlock.cend()) {
+        const auto found = byBlock.constFind(entry.blockIndex);
+        if (found != byBlock.cend()) {
             m_entries[*found] = entry; // a later heading of the same block takes the earlier place
         } else {
-            m_byBlock.insert(entry.blockIndex, m_entries.size());
+            byBlock.insert(entry.blockIndex, m_entries.size());
             m_entries.append(entry);
         }
     }
-    if (m_listListener.callback)
-        m_listListener.callback(entries);
     emit entriesPublished();
+    // A shorter list keeps a mark only within it.
+    if (m_current >= m_headings.size())
+        setCurrent(int(m_headings.size()) - 1);
+    else if (m_current < 0 && !m_headings.isEmpty())
+        setCurrent(0);
 }
 
 void ContentsController::reportFirstVisible(int blockIndex)
 {
-    if (m_indexListener.callback)
-        m_indexListener.callback(blockIndex);
+    if (m_headings.isEmpty())
+        return;
+    // Headings come in document order, so their blocks ascend.
+    const auto after = std::upper_bound(
+        m_headings.cbegin(), m_headings.cend(), blockIndex,
+        [](int block, const ContentsEntry &entry) { return block < entry.blockIndex; });
+    if (after == m_headings.cbegin()) {
+        setCurrent(0);
+        return;
+    }
+    const int section = int(after - m_headings.cbegin()) - 1;
+    // Two headings in one block (a quote, a list) are one place for the view: a picked one stays.
+    if (m_current >= 0 && m_current < m_headings.size() &&
+        m_headings.at(m_current).blockIndex == m_headings.at(section).blockIndex)
+        return;
+    setCurrent(section);
 }
 
 void ContentsController::jumpToBlock(int blockIndex)
 {
-    if (m_jumpHandler.callback)
-        m_jumpHandler.callback(blockIndex);
+    if (m_jumpHandler)
+        m_jumpHandler(blockIndex);
+}
+
+void ContentsController::markEntry(int position)
+{
+    if (position >= 0 && position < m_headings.size())
+        setCurrent(position);
 }
 
 QList<ContentsEntry> ContentsController::entries() const
@@ -114,16 +95,22 @@ QList<ContentsEntry> ContentsController::entries() const
     return copy;
 }
 
-std::optional<ContentsEntry> ContentsController::entryForBlock(int blockIndex) const
+int ContentsController::blockForLine(int line) const
 {
-    const auto found = m_byBlock.constFind(blockIndex);
-    if (found == m_byBlock.cend())
-        return std::nullopt;
-    return m_entries.at(*found);
+    // The nearest heading above the line in the source. Not a binary search: headings inside
+    // footnotes are listed last but may stand anywhere in the source.
+    const ContentsEntry *nearest = nullptr;
+    for (const ContentsEntry &entry : m_headings) {
+        if (entry.line <= line && (!nearest || entry.line >= nearest->line))
+            nearest = &entry;
+    }
+    return nearest ? nearest->blockIndex : 0;
 }
 
-int ContentsController::entryIndexForBlock(int blockIndex) const
+void ContentsController::setCurrent(int position)
 {
-    const auto entry = entryForBlock(blockIndex);
-    return entry ? entry->entryIndex : -1;
+    if (m_current == position)
+        return;
+    m_current = position;
+    emit currentEntryChanged();
 }

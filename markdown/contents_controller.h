@@ -20,67 +20,72 @@ struct ContentsEntry {
     Q_PROPERTY(QString plainText MEMBER plainText)
     Q_PROPERTY(int blockIndex MEMBER blockIndex)
     Q_PROPERTY(int entryIndex MEMBER entryIndex)
+    Q_PROPERTY(int line MEMBER line)
 
 public:
     int level = 1;     // 1..6, from the heading's tag
     QString html;      // the heading's inline content, formatting kept
-    QString plainText; // the same as plain text
+    QString plainText; // its text, images left out
     int blockIndex = 0;
     int entryIndex = 0;
+    int line = 0; // the source line of the heading, lines cut at "\n" and counted from 0
 
     bool operator==(const ContentsEntry &) const = default;
 };
 
-// The link between a document view, the contents list and whoever wants to move the view.
-// Each of the three callback slots holds at most one callback; an empty slot makes its operation
-// do nothing. Callbacks set from QML are tied to an owner object and only that owner empties them,
-// so a view or list that goes away cannot wipe the slot of the one that replaced it.
+// The link between a document view, the contents lists and whoever wants to move the view. It
+// holds the headings the view published and which of them is current: the one whose section
+// holds the first block the reader sees. Every contents list shows these, so the side pane and
+// the drawer always agree.
+//
+// The jump handler slot holds at most one callback; an empty slot makes jumpToBlock do nothing.
+// A handler set from QML is tied to an owner object and only that owner empties the slot, so a
+// view that goes away cannot wipe the slot of the one that replaced it.
 class ContentsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Every heading published, in document order: what a contents list shows.
+    Q_PROPERTY(QList<ContentsEntry> headings READ headings NOTIFY entriesPublished)
+    // The position in headings of the marked entry; -1 when there is none.
+    Q_PROPERTY(int currentEntry READ currentEntry NOTIFY currentEntryChanged)
 
 public:
     using JumpHandler = std::function<void(int blockIndex)>;
-    using IndexListener = std::function<void(int blockIndex)>;
-    using ListListener = std::function<void(const QList<ContentsEntry> &entries)>;
 
     explicit ContentsController(QObject *parent = nullptr);
 
     void setJumpHandler(JumpHandler handler, QObject *owner = nullptr);
-    void setIndexListener(IndexListener listener, QObject *owner = nullptr);
-    void setListListener(ListListener listener, QObject *owner = nullptr);
-
-    // QML: a function, tied to owner; release* empties the slot if owner still holds it.
+    // QML: a function, tied to owner; releaseJumpHandler empties the slot if owner still holds it.
     Q_INVOKABLE void setJumpHandler(QObject *owner, const QJSValue &function);
-    Q_INVOKABLE void setIndexListener(QObject *owner, const QJSValue &function);
-    Q_INVOKABLE void setListListener(QObject *owner, const QJSValue &function);
     Q_INVOKABLE void releaseJumpHandler(QObject *owner);
-    Q_INVOKABLE void releaseListeners(QObject *owner);
 
     Q_INVOKABLE void publishEntries(const QList<ContentsEntry> &entries);
+    // The view's first visible block changed: marks the last heading at or before it. Before the
+    // first heading, the first entry is marked.
     Q_INVOKABLE void reportFirstVisible(int blockIndex);
     Q_INVOKABLE void jumpToBlock(int blockIndex);
+    // A row was picked: it is marked at once, whatever the view reports next for its block.
+    Q_INVOKABLE void markEntry(int position);
 
-    // A fresh copy of the stored entries, in insertion order.
+    // A fresh copy of the stored entries, one per block, in insertion order; a later heading of a
+    // block takes the place of an earlier one.
     Q_INVOKABLE QList<ContentsEntry> entries() const;
-    // The entry stored under a block index, if any.
-    std::optional<ContentsEntry> entryForBlock(int blockIndex) const;
-    // QML: the stored entry's entryIndex for a block, or -1.
-    Q_INVOKABLE int entryIndexForBlock(int blockIndex) const;
+    const QList<ContentsEntry> &headings() const { return m_headings; }
+    int currentEntry() const { return m_current; }
+    // The block of the section that holds a source line: the block of the last heading on or
+    // before the line, or 0 (the top) when the line comes before every heading.
+    int blockForLine(int line) const;
 
 signals:
     void entriesPublished();
+    void currentEntryChanged();
 
 private:
-    template <typename Callback> struct Slot {
-        Callback callback;
-        QPointer<QObject> owner;
-        bool ownedBy(QObject *candidate) const { return callback && owner == candidate; }
-    };
+    void setCurrent(int position);
 
-    QList<ContentsEntry> m_entries;  // insertion order
-    QHash<int, qsizetype> m_byBlock; // block index → position in m_entries
-    Slot<JumpHandler> m_jumpHandler;
-    Slot<IndexListener> m_indexListener;
-    Slot<ListListener> m_listListener;
+    QList<ContentsEntry> m_headings; // as published
+    QList<ContentsEntry> m_entries;  // one per block, insertion order
+    int m_current = 0;
+    JumpHandler m_jumpHandler;
+    QPointer<QObject> m_jumpHandlerOwner;
 };

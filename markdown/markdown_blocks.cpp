@@ -3,6 +3,7 @@
 
 #include "markdown_style.h"
 
+#include "block_shape.h"
 #include "inline_pass_guard.h"
 #include "parse_arena.h"
 
@@ -11,6 +12,7 @@
 
 #include <QByteArray>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -370,24 +372,63 @@ public:
                 m_document.blocks.push_back(std::move(block));
         }
 
-        if (!definitions.empty()) {
+        // Each note is a block of its own, so that a reference can jump to it.
+        m_document.footnotes.reserve(definitions.size());
+        for (std::size_t i = 0; i < definitions.size(); ++i) {
             m_blockIndex = int(m_document.blocks.size());
-            Node footnotes;
-            footnotes.kind = Node::Kind::Footnotes;
-            footnotes.children.reserve(definitions.size());
-            for (std::size_t i = 0; i < definitions.size(); ++i) {
-                Node definition;
-                definition.kind = Node::Kind::FootnoteDefinition;
-                definition.text = QString::fromUtf8(m_footnoteLabels[i]);
-                convertBlocks(definitions[i], definition.children, 1);
-                footnotes.children.push_back(std::move(definition));
-            }
-            m_document.blocks.push_back(std::move(footnotes));
+            Node definition;
+            definition.kind = Node::Kind::FootnoteDefinition;
+            definition.start = int(i) + 1;
+            definition.text = QString::fromUtf8(m_footnoteLabels[i]);
+            convertBlocks(definitions[i], definition.children, 1);
+            std::vector<int> citations =
+                i < m_citations.size() ? std::move(m_citations[i]) : std::vector<int>();
+            addBackReferences(definition, m_footnoteLabels[i], citations.size());
+            m_document.blocks.push_back(std::move(definition));
+            m_document.footnotes.push_back(
+                {QString::fromUtf8(m_footnoteLabels[i]), m_blockIndex, std::move(citations)});
         }
+
+        m_document.shapes.reserve(m_document.blocks.size());
+        for (const Node &block : m_document.blocks)
+            m_document.shapes.push_back(shapeOf(block));
         return std::move(m_document);
     }
 
 private:
+    // A link back to each place that cites the note, at the end of its last paragraph as GitHub
+    // has it: "↩" for the first, "↩²" and on for the others.
+    void addBackReferences(Node &definition, const QByteArray &label, std::size_t citations)
+    {
+        if (citations == 0)
+            return;
+        QByteArray links;
+        for (std::size_t k = 0; k < citations; ++k) {
+            links.append(" <a href=\"#fnref-");
+            appendEscaped(links, label.constData(), label.size());
+            if (k > 0)
+                links.append('-').append(QByteArray::number(qulonglong(k + 1)));
+            links.append("\" style=\"").append(m_shared.linkStyle).append("\">\xE2\x86\xA9");
+            if (k > 0)
+                links.append("<sup>")
+                    .append(QByteArray::number(qulonglong(k + 1)))
+                    .append("</sup>");
+            links.append("</a>");
+        }
+        Node *last = definition.children.empty() ? nullptr : &definition.children.back();
+        if (last && last->kind == Node::Kind::Paragraph && !last->content.empty() &&
+            last->content.back().kind == Segment::Kind::Text) {
+            last->content.back().html.append(links);
+            return;
+        }
+        Segment segment;
+        segment.html = links.mid(1);
+        Node paragraph;
+        paragraph.kind = Node::Kind::Paragraph;
+        paragraph.content.push_back(std::move(segment));
+        definition.children.push_back(std::move(paragraph));
+    }
+
     // A paragraph cut for length becomes one block per piece, so the list builds only the
     // pieces in view.
     void pushPieces(Node paragraph)
@@ -429,7 +470,7 @@ private:
             block.level = cmark_node_get_heading_level(node);
             QByteArray plain;
             block.content = convertInlines(node, &plain);
-            addHeading(block.level, block.content, plain);
+            addHeading(node, block.content, plain);
             break;
         }
         case CMARK_NODE_BLOCK_QUOTE:
@@ -558,7 +599,7 @@ private:
             case CMARK_NODE_HEADING: {
                 QByteArray plain;
                 const Inline content = convertInlines(node, &plain);
-                addHeading(cmark_node_get_heading_level(node), content, plain);
+                addHeading(node, content, plain);
                 separate();
                 appendEscaped(html, plain.constData(), plain.size());
                 pendingBreak = true;
@@ -661,8 +702,6 @@ private:
                 Segment image;
                 image.kind = Segment::Kind::Image;
                 image.image = std::move(source);
-                if (plain)
-                    plain->append(alt);
                 writer.image(std::move(image));
                 break;
             }
@@ -671,9 +710,12 @@ private:
                     break;
                 const Bytes number = literalOf(node);
                 const long index = std::strtol(number.data, nullptr, 10) - 1;
-                if (index >= 0 && std::size_t(index) < m_footnoteLabels.size())
+                if (index >= 0 && std::size_t(index) < m_footnoteLabels.size()) {
                     writer.footnoteReference(number, m_footnoteLabels[std::size_t(index)]);
-                else
+                    if (m_citations.size() <= std::size_t(index))
+                        m_citations.resize(std::size_t(index) + 1);
+                    m_citations[std::size_t(index)].push_back(m_blockIndex);
+                } else
                     writer.footnoteReference(number, QByteArray(number.data, number.size));
                 break;
             }
@@ -721,12 +763,13 @@ private:
         return text;
     }
 
-    void addHeading(int level, const Inline &content, const QByteArray &plain)
+    void addHeading(cmark_node *node, const Inline &content, const QByteArray &plain)
     {
         Heading heading;
-        heading.level = level;
+        heading.level = cmark_node_get_heading_level(node);
         heading.plainText = QString::fromUtf8(plain);
         heading.blockIndex = m_blockIndex;
+        heading.line = lineFeedsBefore(cmark_node_get_start_line(node));
         for (const Segment &segment : content) {
             if (segment.kind == Segment::Kind::Text)
                 heading.html += QString::fromUtf8(segment.html);
@@ -792,10 +835,31 @@ private:
         return m_lineStarts.size() >= std::size_t(line);
     }
 
+    // The line feeds before a line as cmark numbers lines: the line's number where only "\n"
+    // ends a line, which is how the search counts them.
+    int lineFeedsBefore(int line)
+    {
+        if (line < 1 || !reachLine(line))
+            return 0;
+        const qsizetype offset = m_lineStarts[std::size_t(line - 1)];
+        if (offset < m_lineFeedsAt) {
+            // Headings inside footnotes come last but stand anywhere.
+            m_lineFeedsAt = 0;
+            m_lineFeeds = 0;
+        }
+        m_lineFeeds += int(
+            std::count(m_source.constData() + m_lineFeedsAt, m_source.constData() + offset, '\n'));
+        m_lineFeedsAt = offset;
+        return m_lineFeeds;
+    }
+
     const QByteArrayView m_source;
     const Shared &m_shared;
-    std::vector<QByteArray> m_footnoteLabels; // by footnote number - 1, as UTF-8
-    std::vector<std::size_t> m_cuts;          // of the top-level paragraph just converted
+    std::vector<QByteArray> m_footnoteLabels;  // by footnote number - 1, as UTF-8
+    std::vector<std::vector<int>> m_citations; // by footnote number - 1: the citing blocks
+    qsizetype m_lineFeedsAt = 0;               // lineFeedsBefore() has counted up to here
+    int m_lineFeeds = 0;
+    std::vector<std::size_t> m_cuts; // of the top-level paragraph just converted
     std::vector<qsizetype> m_lineStarts;
     qsizetype m_scanned = 0;
     int m_blockIndex = 0;
@@ -844,7 +908,9 @@ private:
                     m_padding += columns - cells;
                     if (m_padding > m_budget) {
                         out.append(s + copied, start - copied);
-                        out.append('\n');
+                        // A lone CR ends a line for cmark but not for the search, which counts
+                        // line feeds: the headings after it keep their line numbers.
+                        out.append('\r');
                         copied = start;
                         columns = 0;
                     }
@@ -1152,15 +1218,24 @@ std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype>
     return std::move(job->pieces);
 }
 
-void append(Document &document, Document &&piece)
+// Adds a piece that starts after `lines` line feeds of the whole text.
+void append(Document &document, Document &&piece, int lines)
 {
     const int offset = int(document.blocks.size());
     for (Heading &heading : piece.headings) {
         heading.blockIndex += offset;
+        heading.line += lines;
         document.headings.push_back(std::move(heading));
+    }
+    for (Footnote &footnote : piece.footnotes) {
+        footnote.block += offset;
+        for (int &citation : footnote.citations)
+            citation += offset;
+        document.footnotes.push_back(std::move(footnote));
     }
     document.blocks.insert(document.blocks.end(), std::make_move_iterator(piece.blocks.begin()),
                            std::make_move_iterator(piece.blocks.end()));
+    document.shapes.insert(document.shapes.end(), piece.shapes.begin(), piece.shapes.end());
 }
 
 } // namespace
@@ -1185,9 +1260,17 @@ Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
     const auto boundary = [&](std::size_t piece) {
         return piece < starts.size() ? starts[piece] : text.size();
     };
+    // Line feeds before each piece, counted as the pieces are added.
+    int lines = 0;
+    qsizetype counted = 0;
+    const auto linesBefore = [&](qsizetype start) {
+        lines += int(std::count(text.data() + counted, text.data() + start, '\n'));
+        counted = start;
+        return lines;
+    };
     for (std::size_t i = 0; i < pieces.size();) {
         if (!pieces[i].endsOpen) {
-            append(document, std::move(pieces[i].document));
+            append(document, std::move(pieces[i].document), linesBefore(starts[i]));
             ++i;
             continue;
         }
@@ -1200,7 +1283,7 @@ Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
             merged = parsePiece(text.sliced(starts[i]), false);
             next = pieces.size();
         }
-        append(document, std::move(merged.document));
+        append(document, std::move(merged.document), linesBefore(starts[i]));
         i = next;
     }
     return document;

@@ -54,8 +54,7 @@ struct Node {
         Table,             // alignments, rows (row 0 is the header)
         ThematicBreak,     //
         Html,              // text: the raw HTML, shown literally
-        Footnotes,         // children = FootnoteDefinition
-        FootnoteDefinition // label, children = blocks
+        FootnoteDefinition // start: its number, text: its label, children = blocks
     };
     enum class Align { None, Left, Center, Right };
 
@@ -78,15 +77,36 @@ struct Node {
 struct Heading {
     int level = 1;      // 1..6
     QString html;       // inline content as rich text (formatting kept)
-    QString plainText;  // inline content as plain text
+    QString plainText;  // its text as a page shows it, images left out: what its anchor is made of
     int blockIndex = 0; // index of the top-level block that holds it
+    int line = 0;       // the source line it starts on, lines cut at "\n" and counted from 0
 
     bool operator==(const Heading &) const = default;
 };
 
+// A footnote that is cited: its definition is a top-level block at the end of the document.
+struct Footnote {
+    QString label;
+    int block = 0;              // its FootnoteDefinition block
+    std::vector<int> citations; // the top-level blocks that cite it, in document order
+
+    bool operator==(const Footnote &) const = default;
+};
+
+// What the height of a top-level block depends on, so that the view can estimate the blocks it
+// has not laid out: a part the column's width does not change, and the text that wraps.
+struct BlockShape {
+    float fixedHeight = 0; // pixels
+    float textLength = 0;  // characters of body text; larger type counts by its area
+
+    bool operator==(const BlockShape &) const = default;
+};
+
 struct Document {
-    std::vector<Node> blocks;      // top-level blocks
-    std::vector<Heading> headings; // every heading, wherever it stands, in document order
+    std::vector<Node> blocks;        // top-level blocks
+    std::vector<BlockShape> shapes;  // one per block
+    std::vector<Heading> headings;   // every heading, wherever it stands, in document order
+    std::vector<Footnote> footnotes; // by number - 1
 
     bool operator==(const Document &) const = default;
 };

@@ -24,7 +24,6 @@ void collectRuns(const Node &node, std::vector<TextRun> &runs)
     case Node::Kind::List:
     case Node::Kind::ListItem:
     case Node::Kind::Quote:
-    case Node::Kind::Footnotes:
     case Node::Kind::FootnoteDefinition:
         for (const Node &child : node.children)
             collectRuns(child, runs);

@@ -16,16 +16,17 @@
 
 namespace {
 
-// "\s" of JavaScript regular expressions, the dialect the heading and fence rules are written in.
-bool isPatternSpace(char16_t c)
+// Unicode White_Space plus the byte-order mark: what trimming the query removes.
+bool isTrimmedSpace(QChar c)
 {
-    switch (c) {
+    switch (c.unicode()) {
     case 0x09:
     case 0x0A:
     case 0x0B:
     case 0x0C:
     case 0x0D:
     case 0x20:
+    case 0x85:
     case 0xA0:
     case 0x1680:
     case 0x2028:
@@ -36,15 +37,8 @@ bool isPatternSpace(char16_t c)
     case 0xFEFF:
         return true;
     default:
-        return c >= 0x2000 && c <= 0x200A;
+        return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
     }
-}
-
-// Unicode White_Space plus the byte-order mark: what trimming the query removes. It differs
-// from the pattern class only by U+0085.
-bool isTrimmedSpace(QChar c)
-{
-    return c.unicode() == 0x85 || isPatternSpace(c.unicode());
 }
 
 // Like QStringView::indexOf, without the set-up cost that dominates on short lines.
@@ -68,43 +62,6 @@ const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t c)
 #endif
     return std::find(p, end, c);
 }
-
-// Follows the fence state from line to line and tells the heading lines.
-class HeadingTracker {
-public:
-    // Reads the line that starts at p and ends at the next line feed or at end. Tests it
-    // against ^\s{0,3}(`{3,}|~{3,}) and ^\s{0,3}#{1,6}\s; neither pattern can backtrack into
-    // the indent, because "#", "`" and "~" are not spaces.
-    bool isHeadingLine(const char16_t *p, const char16_t *end)
-    {
-        const auto atLineEnd = [end](const char16_t *q) { return q == end || *q == u'\n'; };
-        const char16_t *q = p;
-        while (!atLineEnd(q) && q - p <= 3 && isPatternSpace(*q))
-            ++q;
-        if (q - p > 3 || atLineEnd(q))
-            return false;
-        const char16_t c = *q;
-        if (c != u'#' && c != u'`' && c != u'~')
-            return false;
-        const char16_t *r = q;
-        while (!atLineEnd(r) && *r == c)
-            ++r;
-        const auto run = r - q;
-        if (c == u'#')
-            return m_openFence == 0 && run <= 6 && !atLineEnd(r) && isPatternSpace(*r);
-        if (run >= 3) {
-            // Only the fence character counts, not the run's length or an info string.
-            if (m_openFence == 0)
-                m_openFence = c;
-            else if (m_openFence == c)
-                m_openFence = 0;
-        }
-        return false;
-    }
-
-private:
-    char16_t m_openFence = 0; // "`" or "~" while a fence is open
-};
 
 constexpr char16_t asciiLower(char16_t c)
 {
@@ -312,22 +269,6 @@ private:
 
 } // namespace
 
-QList<int> headingLineNumbers(QStringView text)
-{
-    QList<int> result;
-    const char16_t *p = text.utf16();
-    const char16_t *const end = p + text.size();
-    HeadingTracker tracker;
-    for (int line = 0;; ++line) {
-        if (tracker.isHeadingLine(p, end))
-            result.append(line);
-        p = findChar(p, end, u'\n');
-        if (p == end)
-            return result;
-        ++p;
-    }
-}
-
 QList<SearchHit> findHits(QStringView text, QStringView query)
 {
     if (std::all_of(query.begin(), query.end(), isTrimmedSpace))
@@ -336,21 +277,15 @@ QList<SearchHit> findHits(QStringView text, QStringView query)
     if (needle.find(u'\n') != std::u16string::npos)
         return {}; // no line holds a line feed
 
-    // One pass: the heading lines are counted on the way, so a hit's section is the number of
-    // heading lines seen so far.
     const LineMatcher matcher(needle);
-    HeadingTracker tracker;
-    int headingIndex = -1;
     QList<SearchHit> hits;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
-    for (;;) {
-        if (tracker.isHeadingLine(p, end))
-            ++headingIndex;
+    for (int line = 0;; ++line) {
         bool found = false;
         p = matcher.find(p, end, &found);
         if (found) {
-            hits.append(SearchHit{headingIndex});
+            hits.append(SearchHit{line});
             p = findChar(p, end, u'\n'); // one hit per line
         }
         if (p == end)

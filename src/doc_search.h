@@ -4,18 +4,13 @@
 #include <QList>
 #include <QStringView>
 
-// One source line that contains the search query.
+// One source line that contains the search query. The contents place it in its heading's
+// section (ContentsController::blockForLine).
 struct SearchHit {
-    // Position of the last heading line at or before the hit's line in the list of
-    // headingLineNumbers(); -1 when the line comes before every heading line.
-    int headingIndex = -1;
+    int line = 0; // lines cut at "\n" and counted from 0
 
     bool operator==(const SearchHit &) const = default;
 };
-
-// Ascending numbers of the ATX heading lines of text, skipping fenced code. Lines are cut at
-// "\n" only and numbered from 0.
-QList<int> headingLineNumbers(QStringView text);
 
 // One hit per line of text that contains query, compared case-insensitively, in line order.
 // A query that is blank after trimming finds nothing; otherwise it is matched untrimmed.

@@ -3,10 +3,13 @@
 
 #include "error.h"
 #include "file_service.h"
+#include "markdown_view.h"
 #include "recent_files.h"
 #include "session_store.h"
 
 #include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <QTimer>
@@ -103,6 +106,31 @@ QString HomePageState::recentLabel(const QString &path) const
     return RecentFiles::menuLabel(path);
 }
 
+void HomePageState::activateLink(const QString &link)
+{
+    const QString target = link.trimmed();
+    if (target.startsWith(QLatin1Char('#'))) {
+        const int block = m_blockModel->blockForAnchor(target.sliced(1));
+        if (block >= 0)
+            m_contentsController->jumpToBlock(block);
+        return;
+    }
+    // A relative link to a Markdown file, resolved against the open document's folder.
+    const QUrl url(target);
+    if (url.scheme().isEmpty() && !url.path().isEmpty()) {
+        const QString path = url.path(QUrl::FullyDecoded);
+        if (FileService::isMarkdownPath(path)) {
+            if (m_currentPath) {
+                const QDir folder = QFileInfo(*m_currentPath).absoluteDir();
+                loadPath(QDir::cleanPath(folder.filePath(path)), std::nullopt,
+                         url.fragment(QUrl::FullyDecoded));
+            }
+            return;
+        }
+    }
+    LinkOpener::openSafely(target);
+}
+
 namespace {
 
 // Parses run on threads of their own: a parse that was given up may still be busy for seconds
@@ -120,7 +148,8 @@ QThreadPool &parsePool()
 
 } // namespace
 
-QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restoreFraction)
+QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restoreFraction,
+                                      QString anchor)
 {
     QPointer<HomePageState> self(this);
     const int ticket = ++m_loadTicket;
@@ -142,24 +171,38 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
         auto parsed = co_await parsing;
         if (self && m_loadTicket != ticket)
             co_return;
-        const QStringList recent = RecentFiles::add(path);
+        // The document is read: a list that cannot be stored must not keep it from the reader.
+        std::optional<QStringList> recent;
+        QString recentError;
+        try {
+            recent = RecentFiles::add(path);
+        } catch (const Error &error) {
+            recentError = error.message();
+        }
         if (!self || m_loadTicket != ticket)
             co_return;
 
         m_markdown = document.content;
         m_fileName = document.fileName();
         m_currentPath = path;
-        m_recent = recent;
+        if (recent)
+            m_recent = *recent;
         m_scrollFraction = restoreFraction.value_or(0.0);
         resetSearch();
         m_blockModel->setDocument(m_markdown, std::move(parsed));
         emit documentChanged();
-        emit recentChanged();
+        if (recent)
+            emit recentChanged();
+        else
+            emit snackbar(QStringLiteral("Could not save the recent-files list:\n") + recentError);
 
-        afterNextFrame([self, restoreFraction] {
+        afterNextFrame([self, restoreFraction, anchor] {
             if (!self || self->m_markdown.isEmpty())
                 return;
-            self->m_contentsController->jumpToBlock(self->headingIndexForFraction(restoreFraction));
+            int block = self->headingIndexForFraction(restoreFraction);
+            if (!anchor.isEmpty())
+                block = std::max(0, self->m_blockModel->blockForAnchor(anchor));
+            self->m_contentsController->jumpToBlock(block);
         });
     } catch (const Error &error) {
         if (self && m_loadTicket == ticket)
@@ -171,7 +214,12 @@ int HomePageState::headingIndexForFraction(std::optional<double> fraction) const
 {
     const QList<ContentsEntry> entries = m_contentsController->entries();
     const qsizetype n = entries.size();
-    if (!fraction || !std::isfinite(*fraction) || n == 0)
+    // The very top and the very end are places of their own, whatever the headings.
+    if (!fraction || !std::isfinite(*fraction) || *fraction <= 0)
+        return 0;
+    if (*fraction >= 1)
+        return m_blockModel->rowCount();
+    if (n == 0)
         return 0;
     // std::round rounds halves away from zero.
     const double k = std::round(*fraction * double(n - 1));
@@ -306,11 +354,8 @@ void HomePageState::jumpToCurrentHit()
 {
     if (m_currentHit < 0 || m_currentHit >= m_hits.size())
         return;
-    const int heading = m_hits.at(m_currentHit).headingIndex;
-    const QList<ContentsEntry> entries = m_contentsController->entries();
-    const int target =
-        heading >= 0 && heading < entries.size() ? entries.at(heading).blockIndex : 0;
-    m_contentsController->jumpToBlock(target);
+    m_contentsController->jumpToBlock(
+        m_contentsController->blockForLine(m_hits.at(m_currentHit).line));
 }
 
 // ---- settings ---------------------------------------------------------------------------------

@@ -75,8 +75,17 @@ public:
     Q_INVOKABLE void openUrl(const QUrl &url);
     Q_INVOKABLE void dropUrls(const QList<QUrl> &urls);
     Q_INVOKABLE QString recentLabel(const QString &path) const;
-    QCoro::Task<> loadPath(QString path, std::optional<double> restoreFraction = std::nullopt);
+    // anchor: a place in the new document to show ("#anchor" without its "#"), for a link.
+    QCoro::Task<> loadPath(QString path, std::optional<double> restoreFraction = std::nullopt,
+                           QString anchor = {});
+    // The block a load shows first: a restored fraction picks a heading in proportion, 0 is the
+    // top and 1 the end (one past the last block).
     int headingIndexForFraction(std::optional<double> fraction) const;
+
+    // A link the reader activated in the document. One into the document moves the view there,
+    // one to a Markdown file beside the document opens that file, and only web and mail links
+    // leave the program.
+    Q_INVOKABLE void activateLink(const QString &link);
 
     // Session.
     QCoro::Task<> restoreSession();

@@ -21,7 +21,7 @@ QUrl LinkOpener::safeUrl(const QString &link)
     return url;
 }
 
-void LinkOpener::open(const QString &link) const
+void LinkOpener::openSafely(const QString &link)
 {
     const QUrl url = safeUrl(link);
     if (!url.isEmpty())

@@ -28,7 +28,7 @@ Item {
             case "table": return table
             case "break": return rule
             case "html": return html
-            case "footnotes": return footnotes
+            case "footnote": return footnote
             default: return paragraph
             }
         }
@@ -87,7 +87,7 @@ Item {
         }
     }
     Component {
-        id: footnotes
-        FootnotesBlock { node: root.node; view: root.view }
+        id: footnote
+        FootnoteBlock { node: root.node; view: root.view }
     }
 }

@@ -9,6 +9,8 @@ Rectangle {
 
     required property var node
     required property ListView view
+    // The document view passes presses here through: this item handles them itself.
+    readonly property bool takesPresses: true
 
     readonly property var chunks: node.chunks || []
     readonly property var chunkLines: node.chunkLines || []

@@ -8,12 +8,13 @@ ListView {
     id: root
 
     required property ContentsController controller
-    property int current: 0
+    readonly property int current: controller.currentEntry
+    property bool picking: false
 
     objectName: "contentsList"
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: []
+    model: controller.headings
     ScrollBar.vertical: ScrollBar {}
 
     delegate: ItemDelegate {
@@ -31,9 +32,12 @@ ListView {
             color: row.index === root.current ? MarkdownStyle.currentEntryColor
                                               : MarkdownStyle.textColor
         }
+        // A picked row is marked where it is: the list does not scroll for it.
         onClicked: {
             root.controller.jumpToBlock(modelData.blockIndex)
-            root.current = index
+            root.picking = true
+            root.controller.markEntry(index)
+            root.picking = false
         }
     }
 
@@ -45,7 +49,10 @@ ListView {
         easing.type: Easing.InOutQuad
     }
 
+    // Brings the marked row to the top of the list, or as near as the list can scroll.
     function showCurrent() {
+        if (current < 0 || current >= count)
+            return
         const from = contentY
         positionViewAtIndex(current, ListView.Beginning)
         const to = contentY
@@ -56,24 +63,7 @@ ListView {
         scrollAnimation.start()
     }
 
-    function onFirstVisible(blockIndex) {
-        const entryIndex = controller.entryIndexForBlock(blockIndex)
-        if (entryIndex < 0 || entryIndex >= count)
-            return
-        current = entryIndex
-        showCurrent()
-    }
-
-    function onList(entries) {
-        if (entries.length < model.length && current >= entries.length)
-            current = entries.length - 1
-        model = entries
-    }
-
-    Component.onCompleted: {
-        model = controller.entries()
-        controller.setIndexListener(root, root.onFirstVisible)
-        controller.setListListener(root, root.onList)
-    }
-    Component.onDestruction: controller.releaseListeners(root)
+    onCurrentChanged: if (!picking) showCurrent()
+    // A list made while the reader is deep in the document opens at the marked row.
+    Component.onCompleted: positionViewAtIndex(Math.max(0, current), ListView.Beginning)
 }

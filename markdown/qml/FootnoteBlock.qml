@@ -1,4 +1,4 @@
-// The footnote definitions at the end of a document.
+// One footnote at the end of a document: its number and its blocks; a rule above the first.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark.Markdown
@@ -11,27 +11,26 @@ Column {
 
     spacing: 4
 
-    Rectangle { width: root.width; height: 1; color: MarkdownStyle.ruleColor }
+    Rectangle {
+        visible: root.node.number === 1
+        width: root.width
+        height: visible ? 1 : 0
+        color: MarkdownStyle.ruleColor
+    }
 
-    Repeater {
-        model: root.node.children || []
-        delegate: Row {
-            id: footnote
-            required property var modelData
-            required property int index
-            width: root.width
+    Row {
+        width: root.width
 
-            Text {
-                width: 32
-                text: (footnote.index + 1) + "."
-                font.pixelSize: 14
-                color: MarkdownStyle.mutedTextColor
-            }
-            BlockColumn {
-                width: footnote.width - 32
-                blocks: footnote.modelData.children || []
-                view: root.view
-            }
+        Text {
+            width: 32
+            text: root.node.number + "."
+            font.pixelSize: 14
+            color: MarkdownStyle.mutedTextColor
+        }
+        BlockColumn {
+            width: root.width - 32
+            blocks: root.node.children || []
+            view: root.view
         }
     }
 }

@@ -8,6 +8,8 @@ Item {
 
     required property var segment
     required property ListView view
+    // The document view passes presses here through: this item handles them itself.
+    readonly property bool takesPresses: true
     property Item image: null
 
     implicitHeight: image ? image.height : 0

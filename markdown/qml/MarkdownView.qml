@@ -1,6 +1,5 @@
 // The document view: the top-level blocks of a Markdown text in a lazily built vertical list.
 import QtQuick
-import QtQuick.Controls
 import Pagelark.Markdown
 
 ListView {
@@ -28,12 +27,11 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: false
-    // Keys are for copying; the current index means nothing here.
+    // Keys scroll the page and copy; the current index means nothing here.
     keyNavigationEnabled: false
     cacheBuffer: 400
-    header: Item { height: 16; width: 1 }
-    footer: Item { height: 16; width: 1 }
-    ScrollBar.vertical: ScrollBar { objectName: "documentScrollBar" }
+    header: Item { height: root.padding; width: 1 }
+    footer: Item { height: root.padding; width: 1 }
 
     delegate: BlockItem {
         required property int index
@@ -42,24 +40,194 @@ ListView {
         horizontalPadding: 20
         node: block
         view: root
+
+        function report() { root.heights.measure(index, height, width - 2 * horizontalPadding) }
+        onHeightChanged: report()
+        onWidthChanged: report()
+        Component.onCompleted: report()
     }
 
-    readonly property real maxExtent: Math.max(0, contentHeight - height)
-    readonly property real offset: contentY - originY
+    // --- the document's geometry --------------------------------------------------------------
+    //
+    // The list lays out only the blocks near the viewport and guesses the rest from an average,
+    // so its own content height drifts as blocks are made. The scroll bar, the saved reading
+    // place and the first visible block measure the document with per-block heights instead:
+    // estimates from each block's shape, replaced by what the blocks measure once laid out.
+
+    readonly property real padding: 16
+    readonly property BlockHeights heights: BlockHeights {
+        blockModel: root.blockModel
+        columnWidth: root.width - 40
+    }
+    // The document's height, and how far its top is above the viewport's top.
+    readonly property real documentHeight: heights.total + 2 * padding
+    readonly property real documentExtent: Math.max(0, documentHeight - height)
+    property real documentOffset: 0
+    // The block at the top of the viewport; -1 while there is none.
+    property int firstVisible: -1
+
+    readonly property real pageStep: Math.max(40, height - 48)
+    readonly property real lineStep: 40
+
+    // Where the viewport's top is: the block there, how far into it, and the document offset.
+    function topPlace() {
+        if (count === 0)
+            return { index: -1, into: 0, offset: 0 }
+        const top = contentY
+        // A block whose top is at the viewport's top is the first visible one, not the block
+        // that ends there.
+        let index = indexAt(width / 2, top + 0.5)
+        if (index < 0) {
+            if (footerItem && top >= footerItem.y) {
+                index = count - 1
+            } else if (headerItem && top < headerItem.y + headerItem.height) {
+                index = 0
+            } else {
+                // The list moved and has not laid the blocks out there yet.
+                Qt.callLater(root.sync)
+                return { index: firstVisible, into: NaN, offset: documentOffset }
+            }
+        }
+        const item = itemAtIndex(index)
+        if (!item) // not made yet: where in it is not known
+            return { index: index, into: NaN, offset: padding + heights.top(index) }
+        return { index: index, into: top - item.y, offset: padding + heights.top(index) + top - item.y }
+    }
+
+    function sync() {
+        const place = topPlace()
+        documentOffset = Math.max(0, Math.min(place.offset, documentExtent))
+        if (!jump.active && place.index !== firstVisible) {
+            firstVisible = place.index
+            if (firstVisible >= 0)
+                controller.reportFirstVisible(firstVisible)
+        }
+        return place
+    }
+
+    onCountChanged: sync()
+    onHeightChanged: sync()
+    Connections {
+        target: root.heights
+        function onHeightsChanged() {
+            root.sync()
+            Qt.callLater(root.keepAnchor)
+        }
+    }
+
+    // --- keeping the reader's place -------------------------------------------------------------
+    //
+    // Blocks above the viewport change height after they are made (images arrive, long code and
+    // tables lay out more of themselves), and the list moves what follows them. The block at the
+    // top of the viewport is held where the reader last put it, as browsers anchor their scroll.
+
+    property var anchor: ({ index: -1, into: 0 })
+    property bool anchoring: false
+
+    function keepAnchor() {
+        if (anchor.index < 0 || anchor.index >= count || moving || dragging)
+            return
+        forceLayout()
+        const item = itemAtIndex(anchor.index)
+        if (!item)
+            return
+        const wanted = item.y + anchor.into
+        if (Math.abs(wanted - contentY) < 0.5)
+            return
+        anchoring = true
+        contentY = wanted
+        anchoring = false
+    }
+
+    // --- moving the view ------------------------------------------------------------------------
+
+    // The list learns where it ends only once it lays the last block out: a move past the end
+    // comes back to it, as one before the beginning does to the top.
+    function keepInRange() {
+        const last = itemAtIndex(count - 1)
+        if (last && contentY + height > last.y + last.height + padding + 0.5)
+            positionViewAtEnd()
+        if (contentY < originY)
+            positionViewAtBeginning()
+    }
+
+    function scrollBy(dy) {
+        if (count === 0)
+            return
+        jump.cancel()
+        contentY += dy
+        keepInRange()
+    }
+
+    function scrollToTop() {
+        jump.cancel()
+        positionViewAtBeginning()
+    }
+
+    function scrollToEnd() {
+        jump.cancel()
+        positionViewAtEnd()
+    }
+
+    // Shows the document from an offset measured as the scroll bar measures it.
+    function scrollToOffset(offset) {
+        if (count === 0)
+            return
+        jump.cancel()
+        if (offset >= documentExtent - 0.5) {
+            positionViewAtEnd()
+            return
+        }
+        const y = offset - padding
+        if (y <= 0) {
+            positionViewAtBeginning()
+            contentY += Math.max(0, offset)
+            return
+        }
+        const index = heights.indexAt(y)
+        const into = (y - heights.top(index)) / Math.max(1, heights.heightOf(index))
+        positionViewAtIndex(index, ListView.Beginning)
+        const item = itemAtIndex(index)
+        if (item)
+            contentY = item.y + Math.min(1, into) * item.height
+        keepInRange()
+    }
+
+    DocumentScrollBar {
+        id: scrollBar
+        objectName: "documentScrollBar"
+        parent: root
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        z: 2
+        size: root.documentHeight > 0 ? Math.min(1, root.height / root.documentHeight) : 1
+        position: root.documentHeight > 0 ? root.documentOffset / root.documentHeight : 0
+        onMoved: position => root.scrollToOffset(position * root.documentHeight)
+        onPaged: direction => root.scrollBy(direction * root.pageStep)
+    }
 
     // --- jumps ---------------------------------------------------------------------------------
 
+    // A block index past the last block is the end of the document.
     function jumpTo(blockIndex) {
-        if (blockIndex < 0 || blockIndex >= count)
+        if (blockIndex < 0 || count === 0)
             return
+        if (blockIndex >= count) {
+            scrollToEnd()
+            return
+        }
         jump.target = blockIndex
         jump.begin()
     }
 
+    // Puts a block's top at the viewport's top: animated over 250 ms when the block is laid out,
+    // otherwise laid out first and moved to at once. The contents hear of the target when the
+    // jump ends, not of the blocks passed on the way.
     QtObject {
         id: jump
         property int target: -1
-        property real deadline: 0
+        property bool active: false
         property int settleSteps: 0
 
         function targetY() {
@@ -72,16 +240,13 @@ ListView {
 
         function begin() {
             scrollAnimation.stop()
-            root.notify("start")
-            deadline = Date.now() + 250
+            active = true
             settleSteps = 3
-            const item = root.itemAtIndex(target)
-            if (item) {
+            if (root.itemAtIndex(target)) {
                 animateTo(targetY(), 250)
             } else {
-                // Far away: lay the target out first, then move there in the time left.
                 root.positionViewAtIndex(target, ListView.Beginning)
-                root.notify("end")
+                settle()
             }
         }
 
@@ -98,7 +263,20 @@ ListView {
                 animateTo(y, 1)
                 return
             }
-            root.notify("end")
+            finish()
+        }
+
+        function finish() {
+            active = false
+            root.firstVisible = root.topPlace().index
+            root.controller.reportFirstVisible(target)
+        }
+
+        function cancel() {
+            if (!active)
+                return
+            scrollAnimation.stop()
+            active = false
         }
     }
 
@@ -111,62 +289,40 @@ ListView {
     }
 
     // --- scroll notifications -------------------------------------------------------------------
+    //
+    // Every vertical movement, whatever made it (wheel, touch, scroll bar, keys, a selecting drag,
+    // a jump), is reported as a start, updates and an end, the end once the view has been still
+    // for a moment, so that the reading place is saved wherever the reader leaves it.
 
-    function notify(kind) { root.scrolled(kind, root.offset, root.maxExtent, true) }
+    function notify(kind) { root.scrolled(kind, root.documentOffset, root.documentExtent, true) }
 
-    onMovementStarted: notify("start")
-    onMovementEnded: notify("end")
     onContentYChanged: {
-        if (moving || scrollAnimation.running)
-            notify("update")
-        firstVisible.scheduleReport()
-    }
-
-    // --- current block report -------------------------------------------------------------------
-
-    QtObject {
-        id: firstVisible
-        property bool towardsStart: true
-        property real lastY: 0
-
-        function scheduleReport() {
-            if (root.moving) {
-                towardsStart = root.contentY < lastY
-            }
-            lastY = root.contentY
-            if (!reportTimer.running)
-                reportTimer.start()
+        const before = documentOffset
+        const place = sync()
+        anchor = { index: isNaN(place.into) ? -1 : place.index, into: place.into }
+        // The list also moves its content when it lays blocks out; the document stays put.
+        if (anchoring || documentOffset === before)
+            return
+        if (!movement.active) {
+            movement.active = true
+            notify("start")
         }
-
-        function report() {
-            const top = root.contentY
-            const bottom = root.contentY + root.height
-            let index = root.indexAt(20, top)
-            if (index < 0)
-                index = root.indexAt(20, top + 16)
-            if (index < 0)
-                return
-            for (let i = index; i < root.count; ++i) {
-                const item = root.itemAtIndex(i)
-                if (!item || item.y >= bottom)
-                    break
-                const partly = item.y < bottom && item.y + item.height > top
-                const whole = item.y >= top - 0.5 && item.y + item.height <= bottom + 0.5
-                if (towardsStart ? partly : whole) {
-                    root.controller.reportFirstVisible(i)
-                    return
-                }
-            }
-        }
+        notify("update")
+        movement.restart()
     }
 
     Timer {
-        id: reportTimer
-        interval: 500
+        id: movement
+        property bool active: false
+        interval: 150
         onTriggered: {
-            firstVisible.report()
-            if (!root.moving)
-                firstVisible.towardsStart = false
+            if (root.moving || root.dragging || scrollAnimation.running || scrollBar.pressed
+                    || autoScroll.running) {
+                restart()
+                return
+            }
+            active = false
+            root.notify("end")
         }
     }
 
@@ -190,17 +346,53 @@ ListView {
     }
 
     Keys.onPressed: event => {
-        if (event.matches(StandardKey.Copy)) {
+        event.accepted = true
+        if (event.matches(StandardKey.Copy))
             root.selection.copy()
-            event.accepted = true
-        } else if (event.matches(StandardKey.SelectAll)) {
+        else if (event.matches(StandardKey.SelectAll))
             root.selection.selectAll()
-            event.accepted = true
-        }
+        else if (event.key === Qt.Key_Down)
+            root.scrollBy(root.lineStep)
+        else if (event.key === Qt.Key_Up)
+            root.scrollBy(-root.lineStep)
+        else if (event.key === Qt.Key_PageDown)
+            root.scrollBy(root.pageStep)
+        else if (event.key === Qt.Key_PageUp)
+            root.scrollBy(-root.pageStep)
+        else if (event.key === Qt.Key_Space)
+            root.scrollBy(event.modifiers & Qt.ShiftModifier ? -root.pageStep : root.pageStep)
+        else if (event.key === Qt.Key_Home)
+            root.scrollToTop()
+        else if (event.key === Qt.Key_End)
+            root.scrollToEnd()
+        else
+            event.accepted = false
     }
 
-    // Presses on text select; every other press (tables, code, images, scrollbars) goes through
-    // to what lies below, after clearing the selection.
+    // Whether an item under a point of the view takes presses itself: a code block or a table
+    // (dragged sideways, links in cells), an image.
+    function takesPressAt(x, y) {
+        const point = root.mapToItem(root.contentItem, x, y)
+        return takesPressIn(root.contentItem, point.x, point.y)
+    }
+
+    function takesPressIn(item, x, y) {
+        for (let i = item.children.length - 1; i >= 0; --i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            const point = item.mapToItem(child, x, y)
+            if (point.x < 0 || point.y < 0 || point.x >= child.width || point.y >= child.height)
+                continue
+            if (child.takesPresses === true || takesPressIn(child, point.x, point.y))
+                return true
+        }
+        return false
+    }
+
+    // Presses on text select. Presses on code, tables and images go through to them, after
+    // clearing the selection. Elsewhere (the margins, between blocks) the mouse does not drag the
+    // page as a finger would: a drag from there selects from the nearest text. Touch still flicks.
     MouseArea {
         id: selector
         objectName: "selectionArea"
@@ -212,6 +404,7 @@ ListView {
         property point lastPoint
         property bool dragged: false
         property bool wordSelected: false
+        property bool outsideText: false
         property real doubleClickTime: 0
 
         function extendToPointer() {
@@ -220,9 +413,7 @@ ListView {
 
         onPressed: mouse => {
             root.forceActiveFocus()
-            const at = root.textPositionAt(mouse.x, mouse.y, false)
-            if (!at.valid) {
-                root.selection.clear()
+            if (mouse.source !== Qt.MouseEventNotSynthesized) {
                 mouse.accepted = false
                 return
             }
@@ -230,6 +421,16 @@ ListView {
             lastPoint = pressPoint
             dragged = false
             wordSelected = false
+            const at = root.textPositionAt(mouse.x, mouse.y, false)
+            if (!at.valid) {
+                root.selection.clear()
+                if (root.takesPressAt(mouse.x, mouse.y))
+                    mouse.accepted = false
+                else
+                    outsideText = true
+                return
+            }
+            outsideText = false
             if (Date.now() - doubleClickTime < Qt.styleHints.mouseDoubleClickInterval) {
                 doubleClickTime = 0
                 wordSelected = true
@@ -253,11 +454,13 @@ ListView {
             if (!dragged && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y)
                     < Qt.styleHints.startDragDistance)
                 return
+            if (!dragged && outsideText)
+                root.selection.begin(root.textPositionAt(pressPoint.x, pressPoint.y, true))
             dragged = true
             extendToPointer()
         }
         onReleased: mouse => {
-            if (dragged || wordSelected)
+            if (dragged || wordSelected || outsideText)
                 return
             const link = root.linkAt(mouse.x, mouse.y)
             if (link !== "")
@@ -275,7 +478,6 @@ ListView {
         repeat: true
         running: selector.pressed && selector.dragged
                  && (pointerY < edge || pointerY > root.height - edge)
-        onRunningChanged: root.notify(running ? "start" : "end")
         onTriggered: {
             const depth = pointerY < edge ? pointerY - edge : pointerY - (root.height - edge)
             const step = Math.max(-60, Math.min(60, depth / 2 + (depth < 0 ? -2 : 2)))
@@ -285,14 +487,18 @@ ListView {
             if (to === root.contentY)
                 return
             root.contentY = to
-            root.notify("update")
             selector.extendToPointer()
         }
     }
 
     // --- publication ----------------------------------------------------------------------------
 
-    function publish() { controller.publishEntries(blockModel.contentsEntries()) }
+    function publish() {
+        controller.publishEntries(blockModel.contentsEntries())
+        // A new document: its first visible block is news even when its index is not.
+        firstVisible = -1
+        sync()
+    }
 
     Connections {
         target: root.blockModel

@@ -15,6 +15,8 @@ Item {
 
     required property var node
     required property ListView view
+    // The document view passes presses here through: this item handles them itself.
+    readonly property bool takesPresses: true
 
     readonly property var alignments: node.alignments || []
     readonly property int columns: Math.max(1, alignments.length)

@@ -16,7 +16,7 @@ MarkdownView {
     controller: state.contentsController
     onScrolled: (kind, offset, maxExtent, vertical) =>
         state.onScroll(kind, offset, maxExtent, vertical)
-    onLinkActivated: link => LinkOpener.open(link)
+    onLinkActivated: link => state.activateLink(link)
     onImageActivated: (segment, item) => {
         if (!imageViewer)
             imageViewer = imageViewerComponent.createObject(root)

@@ -42,6 +42,7 @@ TestCase {
         let jumped = -1
         contentsController.setJumpHandler(testCase, block => jumped = block)
         const list = createTemporaryObject(listComponent, testCase)
+        contentsController.reportFirstVisible(0)
         compare(list.current, 0)
         const row = findChild(list, "contentsRow2")
         verify(row)
@@ -51,13 +52,17 @@ TestCase {
         contentsController.releaseJumpHandler(testCase)
     }
 
-    function test_reportMovesTheMarkOnlyForHeadingBlocks() {
+    // The mark is the section of the first visible block: its heading, wherever in it the
+    // reader is.
+    function test_reportMarksTheSection() {
         publish([1, 1, 1])
         const list = createTemporaryObject(listComponent, testCase)
-        contentsController.reportFirstVisible(3) // not a heading's block
-        compare(list.current, 0)
+        contentsController.reportFirstVisible(3) // the text under the second heading
+        compare(list.current, 1)
         contentsController.reportFirstVisible(4)
         compare(list.current, 2)
+        contentsController.reportFirstVisible(1)
+        compare(list.current, 0)
     }
 
     function test_shorterListClampsTheMark() {
@@ -74,13 +79,28 @@ TestCase {
         compare(list.count, 0)
     }
 
-    function test_goneListStopsListening() {
-        publish([1, 1])
+    // The side pane and the drawer show the same rows and the same mark, also a list made
+    // after the reader moved on.
+    function test_everyListShowsTheSameMark() {
+        publish([1, 2, 1, 2])
+        const side = createTemporaryObject(listComponent, testCase)
+        contentsController.reportFirstVisible(5)
+        const drawer = createTemporaryObject(listComponent, testCase)
+        compare(drawer.count, side.count)
+        compare(drawer.current, 2)
+        compare(side.current, 2)
+        mouseClick(findChild(drawer, "contentsRow3"))
+        compare(side.current, 3)
+    }
+
+    // A list brings the marked row into view when the mark moves on.
+    function test_markedRowComesIntoView() {
+        publish(new Array(60).fill(1))
         const list = createTemporaryObject(listComponent, testCase)
-        list.destroy()
-        wait(0)
-        contentsController.reportFirstVisible(2) // must not reach the destroyed list
-        publish([1])
-        verify(true)
+        contentsController.reportFirstVisible(2 * 50)
+        tryVerify(() => {
+            const row = list.itemAtIndex(50)
+            return row && row.y >= list.contentY - 1 && row.y + row.height <= list.contentY + list.height + 1
+        }, 2000)
     }
 }

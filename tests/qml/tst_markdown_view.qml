@@ -210,4 +210,184 @@ TestCase {
         view.contentY = view.contentHeight - view.height
         tryVerify(() => laidOut()[9] === true)
     }
+
+    // A long document of every common kind, as real READMEs mix them: headings with paragraphs,
+    // lists, code, a table, quotes; the last block a two-item list.
+    function mixedDocument(sections) {
+        let text = ""
+        for (let i = 0; i < sections; ++i) {
+            text += "## Section " + i + "\n\n" + "Words of the section, long enough to wrap. ".repeat(8 + i % 7) + "\n\n"
+            if (i % 3 === 0)
+                text += "- one\n- two\n  - nested\n- three\n\n"
+            if (i % 4 === 1)
+                text += "```js\n" + "let x = 1;\n".repeat(3 + i % 20) + "```\n\n"
+            if (i % 5 === 2)
+                text += "| a | b |\n|---|---|\n" + "| cell | cell |\n".repeat(1 + i % 9) + "\n"
+            if (i % 6 === 3)
+                text += "> quoted " + "words ".repeat(30) + "\n\n"
+        }
+        return text + "- the last item\n- the very last item\n"
+    }
+
+    function makeLongView() {
+        blocks.text = mixedDocument(300)
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        wait(250) // the blocks made first have settled
+        return view
+    }
+
+    function thumbOf(view) { return findChild(view, "documentScrollThumb") }
+
+    // Drags the scroll bar's thumb by dy pixels.
+    function dragThumb(view, dy) {
+        const bar = findChild(view, "documentScrollBar")
+        const thumb = thumbOf(view)
+        const x = bar.width - 5
+        const y = thumb.y + thumb.height / 2
+        mousePress(bar, x, y)
+        const steps = 10
+        for (let i = 1; i <= steps; ++i)
+            mouseMove(bar, x, y + dy * i / steps)
+        mouseRelease(bar, x, y + dy)
+    }
+
+    function lastBlockFullyShown(view) {
+        const last = view.itemAtIndex(view.count - 1)
+        return last !== null && last.y >= view.contentY - 0.5
+               && last.y + last.height <= view.contentY + view.height + 0.5
+    }
+
+    function test_thumbDraggedToTheBottomShowsTheLastBlock() {
+        const view = makeLongView()
+        const bar = findChild(view, "documentScrollBar")
+        verify(bar.visible)
+        dragThumb(view, bar.height)
+        tryVerify(() => lastBlockFullyShown(view), 2000)
+        // and it stays there once the blocks around it are laid out
+        wait(100)
+        verify(lastBlockFullyShown(view))
+        fuzzyCompare(view.documentOffset, view.documentExtent, 1)
+        fuzzyCompare(thumbOf(view).y + thumbOf(view).height, bar.height, 1)
+    }
+
+    function test_thumbDraggedToTheTopShowsTheFirstBlock() {
+        const view = makeLongView()
+        const bar = findChild(view, "documentScrollBar")
+        view.scrollToOffset(view.documentExtent / 2)
+        dragThumb(view, -bar.height)
+        tryVerify(() => view.itemAtIndex(0) !== null && view.itemAtIndex(0).y >= view.contentY - 0.5
+                        && view.headerItem.y >= view.contentY - 0.5)
+        compare(view.documentOffset, 0)
+    }
+
+    function test_thumbDraggedHalfWayReportsHalfAndEnds() {
+        const view = makeLongView()
+        const bar = findChild(view, "documentScrollBar")
+        const seen = []
+        view.scrolled.connect((kind, offset, maxExtent, vertical) => seen.push({ kind, offset, maxExtent, vertical }))
+        dragThumb(view, (bar.height - thumbOf(view).height) / 2)
+        tryVerify(() => seen.length > 0 && seen[seen.length - 1].kind === "end", 2000)
+        const end = seen[seen.length - 1]
+        verify(end.vertical)
+        fuzzyCompare(end.offset / end.maxExtent, 0.5, 0.05)
+        verify(seen.some(s => s.kind === "start"))
+    }
+
+    function test_trackClickMovesAPage() {
+        const view = makeLongView()
+        const bar = findChild(view, "documentScrollBar")
+        view.scrollToOffset(view.documentExtent / 2)
+        const before = view.contentY
+        const thumb = thumbOf(view)
+        mouseClick(bar, bar.width - 5, thumb.y + thumb.height + 10)
+        fuzzyCompare(view.contentY - before, view.pageStep, 1)
+        mouseClick(bar, bar.width - 5, thumb.y - 10)
+        fuzzyCompare(view.contentY, before, 1)
+    }
+
+    // The thumb moves steadily with the wheel: no jump as the blocks it passes are measured.
+    function test_thumbMovesSteadilyWithTheWheel() {
+        const view = makeLongView()
+        let last = thumbOf(view).y
+        let largest = 0
+        for (let i = 0; i < 60; ++i) {
+            view.scrollBy(120)
+            const y = thumbOf(view).y
+            largest = Math.max(largest, Math.abs(y - last))
+            last = y
+        }
+        verify(last > 0)
+        // 60 steps of 120 px of a document about 300 screens long move the thumb a few pixels each.
+        verify(largest < 6, "largest step " + largest)
+    }
+
+    function test_keysScroll_data() {
+        return [
+            { tag: "page down", key: Qt.Key_PageDown, modifiers: Qt.NoModifier, sign: 1, page: true },
+            { tag: "space", key: Qt.Key_Space, modifiers: Qt.NoModifier, sign: 1, page: true },
+            { tag: "shift space", key: Qt.Key_Space, modifiers: Qt.ShiftModifier, sign: -1, page: true },
+            { tag: "page up", key: Qt.Key_PageUp, modifiers: Qt.NoModifier, sign: -1, page: true },
+            { tag: "down", key: Qt.Key_Down, modifiers: Qt.NoModifier, sign: 1, page: false },
+            { tag: "up", key: Qt.Key_Up, modifiers: Qt.NoModifier, sign: -1, page: false },
+        ]
+    }
+
+    function test_keysScroll(data) {
+        const view = makeLongView()
+        view.forceActiveFocus()
+        view.scrollToOffset(view.documentExtent / 2)
+        const before = view.contentY
+        keyClick(data.key, data.modifiers)
+        fuzzyCompare(view.contentY - before, data.sign * (data.page ? view.pageStep : view.lineStep), 1)
+    }
+
+    function test_homeAndEndKeys() {
+        const view = makeLongView()
+        view.forceActiveFocus()
+        keyClick(Qt.Key_End)
+        tryVerify(() => lastBlockFullyShown(view))
+        keyClick(Qt.Key_Home)
+        compare(view.documentOffset, 0)
+    }
+
+    // Pressing in the margin and dragging selects from the nearest text; the page stays put.
+    function test_mouseDragInTheMarginDoesNotMoveThePage() {
+        const view = makeLongView()
+        view.scrollToOffset(view.documentExtent / 3)
+        const before = view.contentY
+        mouseDrag(view, 5, view.height - 40, 0, -200)
+        wait(100)
+        fuzzyCompare(view.contentY, before, 0.5)
+    }
+
+    function test_contentsMarkTheSectionOfTheFirstVisibleBlock() {
+        const view = makeLongView()
+        const entries = contentsController.headings
+        // Inside a section's text, the heading above it is marked, whichever way the view came.
+        const section = 150
+        view.positionViewAtIndex(entries[section].blockIndex + 1, ListView.Beginning)
+        compare(contentsController.currentEntry, section)
+        view.scrollBy(-10) // back up into the section, its heading still above the view
+        compare(contentsController.currentEntry, section)
+        view.scrollToTop()
+        compare(contentsController.currentEntry, 0)
+    }
+
+    function test_farJumpMarksItsHeading() {
+        const view = makeLongView()
+        const entries = contentsController.headings
+        contentsController.jumpToBlock(entries[250].blockIndex)
+        tryVerify(() => contentsController.currentEntry === 250, 2000)
+        // A jump to the last heading, which cannot come to the top, marks it all the same.
+        contentsController.jumpToBlock(entries[entries.length - 1].blockIndex)
+        tryVerify(() => contentsController.currentEntry === entries.length - 1, 2000)
+        verify(lastBlockFullyShown(view))
+    }
+
+    function test_jumpPastTheLastBlockGoesToTheEnd() {
+        const view = makeLongView()
+        contentsController.jumpToBlock(view.count)
+        tryVerify(() => lastBlockFullyShown(view), 2000)
+    }
 }

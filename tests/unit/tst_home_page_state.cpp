@@ -3,10 +3,12 @@
 #include "preferences.h"
 #include "recent_files.h"
 #include "session_store.h"
+#include "url_launcher.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +29,7 @@ private slots:
     void emptyFileLoadsWithoutJump();
     void newestLoadWins();
     void loadJumpsToTheTop();
-    void storeFailureFailsTheLoad();
+    void storeFailureStillShowsTheDocument();
     void headingIndexForFraction_data();
     void headingIndexForFraction();
     void restoreLandsOnTheChosenHeading();
@@ -37,7 +39,12 @@ private slots:
     void welcomeDocumentSavesNothing();
     void searchCountsAndWraps();
     void searchEdgeCases();
+    void searchJumpsToTheHitsSection_data();
     void searchJumpsToTheHitsSection();
+    void linksInsideTheDocumentJump_data();
+    void linksInsideTheDocumentJump();
+    void linksToMarkdownFilesOpenThem_data();
+    void linksToMarkdownFilesOpenThem();
     void loadResetsTheSearch();
     void answersAfterDisposalChangeNothing();
 
@@ -235,9 +242,12 @@ void TestHomePageState::loadJumpsToTheTop()
     QCOMPARE(state.recent(), QStringList{path});
 }
 
-void TestHomePageState::storeFailureFailsTheLoad()
+// The document was read: a recent-files list that cannot be stored must not keep it from the
+// reader.
+void TestHomePageState::storeFailureStillShowsTheDocument()
 {
     HomePageState state;
+    load(state, writeFile(QStringLiteral("first.md"), "# First\n"));
     // A store whose folder is a regular file can never be written.
     const QString blocker = writeFile(QStringLiteral("blocker"), "x");
     Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
@@ -245,27 +255,36 @@ void TestHomePageState::storeFailureFailsTheLoad()
 
     load(state, writeFile(QStringLiteral("doc.md"), "# Doc\n"));
     QCOMPARE(snackbar.count(), 1);
-    QVERIFY(
-        snackbar.first().first().toString().startsWith(QStringLiteral("Could not open file:\n")));
-    QCOMPARE(state.title(), QStringLiteral("Pagelark"));
-    QVERIFY(!state.hasFile());
+    const QString text = snackbar.first().first().toString();
+    QVERIFY2(text.startsWith(QStringLiteral("Could not save the recent-files list:\n")),
+             qPrintable(text));
+    QCOMPARE(state.title(), QStringLiteral("doc.md"));
+    QCOMPARE(state.markdown(), QStringLiteral("# Doc\n"));
+    QVERIFY(state.hasFile());
+    // The list on show stays what was stored.
+    QCOMPARE(state.recent().size(), 1);
+    QVERIFY(state.recent().first().endsWith(QStringLiteral("first.md")));
 }
 
 void TestHomePageState::headingIndexForFraction_data()
 {
     QTest::addColumn<int>("headings");
     QTest::addColumn<double>("fraction");
-    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("entry"); // -1: the top; -2: the end
 
     QTest::newRow("half of five") << 5 << 0.5 << 2;
     QTest::newRow("0.125 rounds half up") << 5 << 0.125 << 1;
     QTest::newRow("0.1 rounds down") << 5 << 0.1 << 0;
-    QTest::newRow("end") << 5 << 1.0 << 4;
-    QTest::newRow("above one clamps") << 5 << 1.7 << 4;
-    QTest::newRow("below zero clamps") << 5 << -0.5 << 0;
+    QTest::newRow("almost the end") << 5 << 0.99 << 4;
     QTest::newRow("one entry") << 1 << 0.9 << 0;
     QTest::newRow("no entries") << 0 << 0.5 << -1;
     QTest::newRow("not a number") << 5 << qQNaN() << -1;
+    // The very top and the very end are places of their own.
+    QTest::newRow("zero is the top") << 5 << 0.0 << -1;
+    QTest::newRow("below zero is the top") << 5 << -0.5 << -1;
+    QTest::newRow("one is the end") << 5 << 1.0 << -2;
+    QTest::newRow("above one is the end") << 5 << 1.7 << -2;
+    QTest::newRow("the end without headings") << 0 << 1.0 << -2;
 }
 
 void TestHomePageState::headingIndexForFraction()
@@ -279,30 +298,33 @@ void TestHomePageState::headingIndexForFraction()
     for (int i = 0; i < headings; ++i)
         entries.append({1, QStringLiteral("h"), QStringLiteral("h"), 10 + 3 * i, i});
     state.contentsController()->publishEntries(entries);
-    QCOMPARE(state.headingIndexForFraction(fraction), entry < 0 ? 0 : 10 + 3 * entry);
+    const int expected = entry == -1   ? 0
+                         : entry == -2 ? state.blockModel()->rowCount()
+                                       : 10 + 3 * entry;
+    QCOMPARE(state.headingIndexForFraction(fraction), expected);
     QCOMPARE(state.headingIndexForFraction(std::nullopt), 0);
 }
 
 void TestHomePageState::restoreLandsOnTheChosenHeading()
 {
-    // Text first, so fraction 0 lands on the first heading's block, not the top.
+    // Text first: the top is block 0, the first heading block 1.
     const QString path =
         writeFile(QStringLiteral("long.md"), "intro\n\n# A\n\ntext\n\n# B\n\n# C\n\n# D\n\n# E\n");
-    SessionStore::save(path, 0.5);
-
-    HomePageState state;
-    attachView(state);
-    QCoro::waitFor(state.restoreSession());
-    QCoreApplication::processEvents();
-    QCOMPARE(state.title(), QStringLiteral("long.md"));
-    QCOMPARE(state.scrollFraction(), 0.5);
-    QCOMPARE(m_jumps, QList<int>{4}); // the third heading, # C, is block 4
-
-    SessionStore::save(path, 0.0);
-    m_jumps.clear();
-    QCoro::waitFor(state.restoreSession());
-    QCoreApplication::processEvents();
-    QCOMPARE(m_jumps, QList<int>{1});
+    // The jumps of a restore, and whether it showed the document with the stored fraction.
+    const auto restore = [&](double fraction) {
+        SessionStore::save(path, fraction);
+        m_jumps.clear();
+        HomePageState state;
+        attachView(state);
+        QCoro::waitFor(state.restoreSession());
+        QCoreApplication::processEvents();
+        if (state.title() != QLatin1String("long.md") || state.scrollFraction() != fraction)
+            return QList<int>{-1};
+        return m_jumps;
+    };
+    QCOMPARE(restore(0.5), QList<int>{4}); // the third heading, # C, is block 4
+    QCOMPARE(restore(0.0), QList<int>{0}); // left at the very top, reopened there
+    QCOMPARE(restore(1.0), QList<int>{7}); // past the last of 7 blocks: the end
 }
 
 void TestHomePageState::restoreRespectsTheSetting_data()
@@ -433,21 +455,142 @@ void TestHomePageState::searchEdgeCases()
     QCOMPARE(m_jumps, (QList<int>{0, 0, 0}));
 }
 
+void TestHomePageState::searchJumpsToTheHitsSection_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("jumps"); // one per hit of "needle"
+
+    // Blocks: 0 paragraph, 1 heading, 2 paragraph, 3 quote holding a heading, 4 heading.
+    QTest::newRow("before, under and after headings")
+        << QByteArray("needle first\n\n# One\n\nneedle\n\n> # Quoted\n\n# Three\nneedle\n")
+        << QList<int>{0, 1, 4};
+    QTest::newRow("setext headings")
+        << QByteArray("needle\n\nOne\n===\n\nneedle\n\nTwo\n---\nneedle\n") << QList<int>{0, 1, 3};
+    QTest::newRow("a heading in a quote")
+        << QByteArray("# One\n\n> # Quoted\n> needle\n\nneedle\n") << QList<int>{1, 1};
+    QTest::newRow("a heading in a list item")
+        << QByteArray("# One\n\n- # Listed\n\n  needle\n- x\n\n# Two\n\nneedle\n")
+        << QList<int>{1, 2};
+    QTest::newRow("a heading line in a fence is no heading")
+        << QByteArray("# One\n\n```\n# needle\n```\n\nneedle\n") << QList<int>{0, 0};
+    QTest::newRow("CR LF line ends")
+        << QByteArray("needle\r\n\r\n# One\r\n\r\nneedle\r\n") << QList<int>{0, 1};
+}
+
+// A hit's section is where the headings really are, as the document shows them.
 void TestHomePageState::searchJumpsToTheHitsSection()
 {
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, jumps);
+
     HomePageState state;
     attachView(state);
-    // Blocks: 0 paragraph, 1 heading One, 2 paragraph, 3 quote holding a heading, 4 heading Three.
-    load(state, writeFile(QStringLiteral("s.md"),
-                          "needle first\n\n# One\n\nneedle\n\n> # Quoted\n\n# Three\nneedle\n"));
+    load(state, writeFile(QStringLiteral("s.md"), text));
     m_jumps.clear();
     state.runSearch(QStringLiteral("needle"));
-    QCOMPARE(state.counterText(), QStringLiteral("1/3"));
-    state.nextHit();
-    state.nextHit();
-    // Before the first heading → top; under "# One" → its block; under "# Three", the second
-    // heading line of the search, → the second contents entry, which is the quote's block.
-    QCOMPARE(m_jumps, (QList<int>{0, 1, 3}));
+    QCOMPARE(state.hitCount(), int(jumps.size()));
+    for (int i = 1; i < jumps.size(); ++i)
+        state.nextHit();
+    QCOMPARE(m_jumps, jumps);
+}
+
+void TestHomePageState::linksInsideTheDocumentJump_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QList<int>>("jumps");
+
+    // Blocks: 0 heading, 1 paragraph citing note a, 2 heading, 3 paragraph citing a again and b,
+    // 4 the repeated heading, 5 note a, 6 note b.
+    QTest::newRow("a heading's anchor") << "#getting-started" << QList<int>{2};
+    QTest::newRow("another case") << "#Getting-Started" << QList<int>{2};
+    QTest::newRow("punctuation left out") << "#whats-new-in-v2" << QList<int>{0};
+    QTest::newRow("a repeated heading") << "#getting-started-1" << QList<int>{4};
+    QTest::newRow("percent-encoded") << "#getting%2Dstarted" << QList<int>{2};
+    QTest::newRow("GitHub's prefix") << "#user-content-getting-started" << QList<int>{2};
+    QTest::newRow("a footnote reference") << "#fn-a" << QList<int>{5};
+    QTest::newRow("back to the first citation") << "#fnref-a" << QList<int>{1};
+    QTest::newRow("back to the second citation") << "#fnref-a-2" << QList<int>{3};
+    QTest::newRow("an unknown anchor") << "#nowhere" << QList<int>{};
+    QTest::newRow("a web link stays outside") << "https://example.org/#fn-a" << QList<int>{};
+}
+
+void TestHomePageState::linksInsideTheDocumentJump()
+{
+    QFETCH(QString, link);
+    QFETCH(QList<int>, jumps);
+
+    struct Launcher : UrlLauncher {
+        QList<QUrl> opened;
+        bool openUrl(const QUrl &url) override
+        {
+            opened.append(url);
+            return true;
+        }
+    } launcher;
+    UrlLauncher::setSystem(&launcher);
+
+    HomePageState state;
+    attachView(state);
+    load(state, writeFile(QStringLiteral("doc.md"),
+                          "# What's new in v2?\n\nCited[^a].\n\n## Getting started\n\nAgain[^a] "
+                          "and[^b].\n\n# Getting started\n\n[^a]: Note A.\n[^b]: Note B.\n"));
+    m_jumps.clear();
+    state.activateLink(link);
+    UrlLauncher::setSystem(nullptr);
+    QCOMPARE(m_jumps, jumps);
+    QCOMPARE(state.title(), QStringLiteral("doc.md")); // nothing else was opened
+    QCOMPARE(launcher.opened.size(), link.startsWith(QLatin1String("https")) ? 1 : 0);
+}
+
+void TestHomePageState::linksToMarkdownFilesOpenThem_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("opened"); // a file name, or "" when nothing opens
+    QTest::addColumn<QList<int>>("jumps");
+
+    QTest::newRow("beside the document") << "other.md"
+                                         << "other.md" << QList<int>{0};
+    QTest::newRow("in a folder below") << "sub/deep.markdown"
+                                       << "deep.markdown" << QList<int>{0};
+    QTest::newRow("in the folder above") << "../up.md"
+                                         << "up.md" << QList<int>{0};
+    QTest::newRow("with spaces, encoded") << "my%20notes.md"
+                                          << "my notes.md" << QList<int>{0};
+    QTest::newRow("with an anchor") << "other.md#second"
+                                    << "other.md" << QList<int>{2};
+    QTest::newRow("not Markdown") << "picture.png" << QString() << QList<int>{};
+    QTest::newRow("a file URL stays shut") << "file:///etc/passwd.md" << QString() << QList<int>{};
+}
+
+void TestHomePageState::linksToMarkdownFilesOpenThem()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    QFETCH(QList<int>, jumps);
+
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("docs/sub")));
+    writeFile(QStringLiteral("docs/other.md"), "# First\n\ntext\n\n# Second\n");
+    writeFile(QStringLiteral("docs/sub/deep.markdown"), "deep\n");
+    writeFile(QStringLiteral("docs/my notes.md"), "notes\n");
+    writeFile(QStringLiteral("up.md"), "up\n");
+    writeFile(QStringLiteral("docs/picture.png"), "png");
+
+    HomePageState state;
+    attachView(state);
+    load(state, writeFile(QStringLiteral("docs/doc.md"), "# Doc\n"));
+    m_jumps.clear();
+    QSignalSpy shown(&state, &HomePageState::documentChanged);
+    state.activateLink(link);
+    if (opened.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(shown.count(), 0);
+    } else {
+        QTRY_COMPARE(shown.count(), 1);
+        QCoreApplication::processEvents(); // the jump comes after the next frame
+        QCOMPARE(state.title(), opened);
+        QVERIFY(QFileInfo(state.currentPath()).isAbsolute());
+    }
+    QCOMPARE(m_jumps, jumps);
 }
 
 void TestHomePageState::loadResetsTheSearch()

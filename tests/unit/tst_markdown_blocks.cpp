@@ -42,10 +42,8 @@ QString kindName(Node::Kind kind)
         return QStringLiteral("break");
     case Node::Kind::Html:
         return QStringLiteral("html");
-    case Node::Kind::Footnotes:
-        return QStringLiteral("footnotes");
     case Node::Kind::FootnoteDefinition:
-        return QStringLiteral("definition");
+        return QStringLiteral("footnote");
     }
     return {};
 }
@@ -156,6 +154,7 @@ private slots:
     void inlineRichText_data();
     void inlineRichText();
     void footnotes();
+    void footnoteEndingInCode();
     void footnoteLabels_data();
     void footnoteLabels();
     void images_data();
@@ -198,7 +197,7 @@ void TestMarkdownBlocks::blockNumbering_data()
         << QStringLiteral("a\n\n[x]: /u\n\nb [x]\n") << QStringLiteral("paragraph paragraph");
     QTest::newRow("footnotes gathered last")
         << QStringLiteral("a[^1]\n\n[^1]: note\n\nb[^2]\n\n[^2]: other\n")
-        << QStringLiteral("paragraph paragraph footnotes");
+        << QStringLiteral("paragraph paragraph footnote footnote");
     QTest::newRow("two lists split by a change of marker")
         << QStringLiteral("- a\n+ b\n") << QStringLiteral("list list");
 }
@@ -270,7 +269,8 @@ void TestMarkdownBlocks::headingKeepsFormatting()
         markdown::parse(QStringLiteral("## The `a  b` *way* & ![pic](p.png) [go](u)\n"));
     QCOMPARE(document.headings.size(), std::size_t(1));
     const markdown::Heading &heading = document.headings.front();
-    QCOMPARE(heading.plainText, QStringLiteral("The a  b way & pic go"));
+    // An image is no text: a heading with badges keeps the anchor of its words.
+    QCOMPARE(heading.plainText, QStringLiteral("The a  b way &  go"));
     QCOMPARE(heading.html, QStringLiteral("The ") + codeSpan(QStringLiteral("a&nbsp;&nbsp;b")) +
                                QStringLiteral(" <i>way</i> &amp; pic ") +
                                link(QStringLiteral("u"), QStringLiteral("go")));
@@ -353,28 +353,58 @@ void TestMarkdownBlocks::inlineRichText()
     QCOMPARE(describe(paragraph.content), QStringList{QStringLiteral("T:") + expected});
 }
 
+QString backReference(const QString &anchor, const QString &text)
+{
+    return QStringLiteral(" ") + link(QStringLiteral("#") + anchor, text);
+}
+
 void TestMarkdownBlocks::footnotes()
 {
     const Document document = markdown::parse(
-        QStringLiteral("b[^beta] a[^alpha] again[^beta]\n\n[^alpha]: First *A*\n[^beta]: Second "
+        QStringLiteral("b[^beta] a[^alpha]\n\nagain[^beta]\n\n[^alpha]: First *A*\n[^beta]: Second "
                        "B\n\n    more of B\n[^unused]: never shown\n"));
-    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph footnotes"));
+    // Each note is a block of its own, numbered in the order of first citation.
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph paragraph footnote footnote"));
     QCOMPARE(html(document.blocks[0].content),
              QStringLiteral("b") + footnoteRef(QStringLiteral("beta"), QStringLiteral("1")) +
-                 QStringLiteral(" a") + footnoteRef(QStringLiteral("alpha"), QStringLiteral("2")) +
-                 QStringLiteral(" again") +
-                 footnoteRef(QStringLiteral("beta"), QStringLiteral("1")));
+                 QStringLiteral(" a") + footnoteRef(QStringLiteral("alpha"), QStringLiteral("2")));
+    QCOMPARE(html(document.blocks[1].content),
+             QStringLiteral("again") + footnoteRef(QStringLiteral("beta"), QStringLiteral("1")));
 
-    const Node &footnotes = document.blocks[1];
-    QCOMPARE(kinds(footnotes.children), QStringLiteral("definition definition"));
-    const Node &first = footnotes.children[0];
+    // A note ends with a link back to each citation, in its last paragraph.
+    const Node &first = document.blocks[2];
     QCOMPARE(first.text, QStringLiteral("beta"));
+    QCOMPARE(first.start, 1);
     QCOMPARE(kinds(first.children), QStringLiteral("paragraph paragraph"));
     QCOMPARE(html(first.children[0].content), QStringLiteral("Second B"));
-    QCOMPARE(html(first.children[1].content), QStringLiteral("more of B"));
-    const Node &second = footnotes.children[1];
+    QCOMPARE(
+        html(first.children[1].content),
+        QStringLiteral("more of B") +
+            backReference(QStringLiteral("fnref-beta"), QStringLiteral("\u21A9")) +
+            backReference(QStringLiteral("fnref-beta-2"), QStringLiteral("\u21A9<sup>2</sup>")));
+    const Node &second = document.blocks[3];
     QCOMPARE(second.text, QStringLiteral("alpha"));
-    QCOMPARE(html(second.children[0].content), QStringLiteral("First <i>A</i>"));
+    QCOMPARE(second.start, 2);
+    QCOMPARE(html(second.children[0].content),
+             QStringLiteral("First <i>A</i>") +
+                 backReference(QStringLiteral("fnref-alpha"), QStringLiteral("\u21A9")));
+
+    // Where the notes are and who cites them, for links inside the document.
+    const std::vector<markdown::Footnote> expected = {{QStringLiteral("beta"), 2, {0, 1}},
+                                                      {QStringLiteral("alpha"), 3, {0}}};
+    QCOMPARE(document.footnotes, expected);
+}
+
+// A note whose last block is not a paragraph gets its links in a paragraph of their own.
+void TestMarkdownBlocks::footnoteEndingInCode()
+{
+    const Document document =
+        markdown::parse(QStringLiteral("x[^c]\n\n[^c]: text\n\n        code\n"));
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph footnote"));
+    const Node &note = document.blocks[1];
+    QCOMPARE(kinds(note.children), QStringLiteral("paragraph code paragraph"));
+    QCOMPARE(html(note.children[2].content),
+             link(QStringLiteral("#fnref-c"), QStringLiteral("\u21A9")));
 }
 
 void TestMarkdownBlocks::footnoteLabels_data()
@@ -407,11 +437,11 @@ void TestMarkdownBlocks::footnoteLabels()
 
     const Document document = markdown::parse(markdown);
     QVERIFY(!document.blocks.empty());
-    const Node &footnotes = document.blocks.back();
-    QCOMPARE(footnotes.kind, Node::Kind::Footnotes);
     QStringList actual;
-    for (const Node &definition : footnotes.children)
-        actual << definition.text;
+    for (const Node &block : document.blocks) {
+        if (block.kind == Node::Kind::FootnoteDefinition)
+            actual << block.text;
+    }
     QCOMPARE(actual, labels);
     // The references point at the same labels.
     const QString text = allText(document);
@@ -652,7 +682,7 @@ void TestMarkdownBlocks::hostileInputs_data()
             for (int i = 0; i < 3000; ++i)
                 s += QStringLiteral("[^%1]: n%1\n").arg(i);
             return s;
-        }() << QStringLiteral("paragraph footnotes")
+        }() << QStringLiteral("paragraph") + QStringLiteral(" footnote").repeated(3000)
                                     << QStringLiteral("#fn-2999\"") << 1;
 }
 
