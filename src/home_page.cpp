@@ -26,6 +26,9 @@ HomePageState::HomePageState(QObject *parent)
       m_blockModel(new BlockModel(this)), m_markdown(welcomeText)
 {
     m_blockModel->setText(m_markdown);
+    m_loadingDelay.setSingleShot(true);
+    m_loadingDelay.setInterval(defaultLoadingDelay);
+    connect(&m_loadingDelay, &QTimer::timeout, this, [this] { setLoading(true); });
 }
 
 HomePageState::~HomePageState() = default;
@@ -62,6 +65,14 @@ void HomePageState::setDragging(bool dragging)
         return;
     m_dragging = dragging;
     emit draggingChanged();
+}
+
+void HomePageState::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
 }
 
 void HomePageState::setWindow(QQuickWindow *window)
@@ -156,6 +167,15 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
     m_loadStop.request_stop();
     m_loadStop = std::stop_source();
     const std::stop_token stop = m_loadStop.get_token();
+    // A newer load takes the line over: it stays while it is shown, and only the newest ends it.
+    if (!m_loading)
+        m_loadingDelay.start();
+    const auto ended = [self, ticket] {
+        if (self && self->m_loadTicket == ticket) {
+            self->m_loadingDelay.stop();
+            self->setLoading(false);
+        }
+    };
     try {
         const MarkdownDocument document = co_await FileService::read(path);
         if (self && m_loadTicket != ticket)
@@ -190,6 +210,7 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
         m_scrollFraction = restoreFraction.value_or(0.0);
         resetSearch();
         m_blockModel->setDocument(m_markdown, std::move(parsed));
+        ended();
         emit documentChanged();
         if (recent)
             emit recentChanged();
@@ -205,6 +226,7 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
             self->m_contentsController->jumpToBlock(block);
         });
     } catch (const Error &error) {
+        ended();
         if (self && m_loadTicket == ticket)
             emit self->snackbar(QStringLiteral("Could not open file:\n") + error.message());
     }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <stop_token>
@@ -37,6 +38,8 @@ class HomePageState : public QObject {
     Q_PROPERTY(int currentHit READ currentHit NOTIFY searchChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY searchChanged)
     Q_PROPERTY(QString fileDialogFilter READ fileDialogFilter CONSTANT)
+    // A load has been under way for longer than loadingDelay: the page shows that it works.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // The window whose frames the jump after a load waits for.
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
@@ -66,6 +69,10 @@ public:
     QString fileDialogFilter() const;
     QQuickWindow *window() const { return m_window; }
     void setWindow(QQuickWindow *window);
+    bool loading() const { return m_loading; }
+    // How long a load runs before it shows; short loads never flash the line.
+    static constexpr int defaultLoadingDelay = 150;
+    void setLoadingDelay(int milliseconds) { m_loadingDelay.setInterval(milliseconds); }
 
     // Starts the work of a new page: the recent-files list and the session restore.
     Q_INVOKABLE void start();
@@ -113,6 +120,7 @@ signals:
     void searchOpenChanged();
     void searchChanged();
     void windowChanged();
+    void loadingChanged();
     // A short message for the snack bar.
     void snackbar(const QString &text);
 
@@ -120,6 +128,7 @@ private:
     void jumpToCurrentHit();
     void afterNextFrame(std::function<void()> callback);
     void saveSession();
+    void setLoading(bool loading);
 
     ContentsController *m_contentsController;
     BlockModel *m_blockModel;
@@ -140,4 +149,6 @@ private:
     // parse of the one before.
     int m_loadTicket = 0;
     std::stop_source m_loadStop;
+    QTimer m_loadingDelay;
+    bool m_loading = false;
 };

@@ -108,6 +108,14 @@ Page {
                 sourceComponent: SearchBar { state: pageState }
             }
         }
+
+        // Over the bar's bottom edge, so that nothing moves when it comes and goes.
+        LoadingLine {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            visible: pageState.loading
+        }
     }
 
     // The drawer exists only in the narrow layout, where it can be swiped open.

@@ -50,6 +50,7 @@ TestCase {
         page.width = 719
         compare(findChild(page, "sideColumn").visible, false)
         compare(findChild(page, "drawerButton").visible, true)
+        tryVerify(() => findChild(page, "drawerButton").width >= 40, 1000, "the button takes its room")
         page.width = 720
         compare(findChild(page, "sideColumn").visible, true)
         compare(findChild(page, "drawerButton").visible, false)

@@ -30,6 +30,8 @@ private slots:
     void newestLoadWins();
     void loadJumpsToTheTop();
     void storeFailureStillShowsTheDocument();
+    void loadingLineOnlyForLongLoads_data();
+    void loadingLineOnlyForLongLoads();
     void headingIndexForFraction_data();
     void headingIndexForFraction();
     void restoreLandsOnTheChosenHeading();
@@ -264,6 +266,42 @@ void TestHomePageState::storeFailureStillShowsTheDocument()
     // The list on show stays what was stored.
     QCOMPARE(state.recent().size(), 1);
     QVERIFY(state.recent().first().endsWith(QStringLiteral("first.md")));
+}
+
+void TestHomePageState::loadingLineOnlyForLongLoads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<QStringList>("events");
+
+    QByteArray large;
+    for (int i = 0; large.size() < 3'000'000; ++i)
+        large += "## Section " + QByteArray::number(i) +
+                 "\n\nSome *text* with a [link](u) and `code`.\n\n";
+    QTest::newRow("a short load never shows it")
+        << QByteArray("# Small\n") << HomePageState::defaultLoadingDelay << QStringList{"shown"};
+    QTest::newRow("a long load shows it until the document is shown")
+        << large << 1 << QStringList{"loading", "done", "shown"};
+    QTest::newRow("a long load that fails ends it with the message")
+        << large + "\xff" << 1 << QStringList{"loading", "done", "snackbar"};
+}
+
+void TestHomePageState::loadingLineOnlyForLongLoads()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, delay);
+    QFETCH(QStringList, events);
+
+    HomePageState state;
+    state.setLoadingDelay(delay);
+    QStringList seen;
+    connect(&state, &HomePageState::loadingChanged, &state,
+            [&] { seen.append(state.loading() ? "loading" : "done"); });
+    connect(&state, &HomePageState::documentChanged, &state, [&] { seen.append("shown"); });
+    connect(&state, &HomePageState::snackbar, &state, [&] { seen.append("snackbar"); });
+    load(state, writeFile(QStringLiteral("doc.md"), content));
+    QCOMPARE(seen, events);
+    QVERIFY(!state.loading());
 }
 
 void TestHomePageState::headingIndexForFraction_data()
