@@ -45,6 +45,9 @@ TestCase {
         const first = openedPage(path)
         const view = findChild(first, "markdownView")
         const bar = findChild(first, "documentScrollBar")
+        wait(300) // the first blocks have settled
+        let lastKind = ""
+        view.scrolled.connect(kind => lastKind = kind)
         const y = thumbCentre(bar)
         mousePress(bar, bar.width - 4, y)
         for (let i = 1; i <= 10; ++i)
@@ -53,7 +56,7 @@ TestCase {
         tryVerify(() => first.state.scrollFraction > 0.4 && first.state.scrollFraction < 0.6, 2000)
         const fraction = first.state.scrollFraction
         fuzzyCompare(fraction, view.documentOffset / view.documentExtent, 0.001)
-        wait(400) // the scroll's end, which saves it
+        tryVerify(() => lastKind === "end", 3000, "the scroll's end, which saves it")
 
         // Started again, the page reopens the document at the heading chosen for the fraction,
         // and marks it.
