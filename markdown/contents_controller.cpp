@@ -88,6 +88,12 @@ void ContentsController::markEntry(int position)
         setCurrent(position);
 }
 
+void ContentsController::reportPlace(int blockIndex, qreal into)
+{
+    m_placeBlock = blockIndex;
+    m_placeInto = into;
+}
+
 QList<ContentsEntry> ContentsController::entries() const
 {
     QList<ContentsEntry> copy = m_entries;

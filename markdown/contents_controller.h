@@ -67,6 +67,13 @@ public:
     // A row was picked: it is marked at once, whatever the view reports next for its block.
     Q_INVOKABLE void markEntry(int position);
 
+    // Where the reader is: the block at the top of the view and how far into it, in pixels.
+    Q_INVOKABLE void reportPlace(int blockIndex, qreal into);
+    int placeBlock() const { return m_placeBlock; }
+    qreal placeInto() const { return m_placeInto; }
+    // Asks the view to show a place at once, as it reported it.
+    void showPlace(int blockIndex, qreal into) { emit placeRequested(blockIndex, into); }
+
     // A fresh copy of the stored entries, one per block, in insertion order; a later heading of a
     // block takes the place of an earlier one.
     Q_INVOKABLE QList<ContentsEntry> entries() const;
@@ -79,6 +86,7 @@ public:
 signals:
     void entriesPublished();
     void currentEntryChanged();
+    void placeRequested(int blockIndex, qreal into);
 
 private:
     void setCurrent(int position);
@@ -86,6 +94,8 @@ private:
     QList<ContentsEntry> m_headings; // as published
     QList<ContentsEntry> m_entries;  // one per block, insertion order
     int m_current = 0;
+    int m_placeBlock = 0;
+    qreal m_placeInto = 0;
     JumpHandler m_jumpHandler;
     QPointer<QObject> m_jumpHandlerOwner;
 };

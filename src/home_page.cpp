@@ -29,6 +29,11 @@ HomePageState::HomePageState(QObject *parent)
     m_loadingDelay.setSingleShot(true);
     m_loadingDelay.setInterval(defaultLoadingDelay);
     connect(&m_loadingDelay, &QTimer::timeout, this, [this] { setLoading(true); });
+    // The file on show changed on disk: show it again where the reader is.
+    connect(&m_fileWatch, &FileWatch::changed, this, [this] {
+        if (m_currentPath)
+            loadPath(*m_currentPath, LoadOptions::reloading());
+    });
 }
 
 HomePageState::~HomePageState() = default;
@@ -133,8 +138,8 @@ void HomePageState::activateLink(const QString &link)
         if (FileService::isMarkdownPath(path)) {
             if (m_currentPath) {
                 const QDir folder = QFileInfo(*m_currentPath).absoluteDir();
-                loadPath(QDir::cleanPath(folder.filePath(path)), std::nullopt,
-                         url.fragment(QUrl::FullyDecoded));
+                loadPath(QDir::cleanPath(folder.filePath(path)),
+                         LoadOptions::at(url.fragment(QUrl::FullyDecoded)));
             }
             return;
         }
@@ -159,8 +164,7 @@ QThreadPool &parsePool()
 
 } // namespace
 
-QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restoreFraction,
-                                      QString anchor)
+QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
 {
     QPointer<HomePageState> self(this);
     const int ticket = ++m_loadTicket;
@@ -192,37 +196,50 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
         if (self && m_loadTicket != ticket)
             co_return;
         // The document is read: a list that cannot be stored must not keep it from the reader.
+        // A file shown again because it changed keeps its place in the list.
         std::optional<QStringList> recent;
         QString recentError;
-        try {
-            recent = RecentFiles::add(path);
-        } catch (const Error &error) {
-            recentError = error.message();
+        if (!options.reload) {
+            try {
+                recent = RecentFiles::add(path);
+            } catch (const Error &error) {
+                recentError = error.message();
+            }
         }
         if (!self || m_loadTicket != ticket)
             co_return;
+
+        // Where the reader is, in the text on show, to be found again in the new one.
+        const int placeBlock = options.reload ? samePlaceIn(*parsed) : -1;
+        const double placeInto = m_contentsController->placeInto();
 
         m_markdown = document.content;
         m_fileName = document.fileName();
         m_currentPath = path;
         if (recent)
             m_recent = *recent;
-        m_scrollFraction = restoreFraction.value_or(0.0);
+        if (!options.reload)
+            m_scrollFraction = options.restoreFraction.value_or(0.0);
         resetSearch();
         m_blockModel->setDocument(m_markdown, std::move(parsed));
+        m_fileWatch.watch(path);
         ended();
         emit documentChanged();
         if (recent)
             emit recentChanged();
-        else
+        else if (!options.reload)
             emit snackbar(QStringLiteral("Could not save the recent-files list:\n") + recentError);
 
-        afterNextFrame([self, restoreFraction, anchor] {
+        afterNextFrame([self, options, placeBlock, placeInto] {
             if (!self || self->m_markdown.isEmpty())
                 return;
-            int block = self->headingIndexForFraction(restoreFraction);
-            if (!anchor.isEmpty())
-                block = std::max(0, self->m_blockModel->blockForAnchor(anchor));
+            if (options.reload) {
+                self->m_contentsController->showPlace(placeBlock, placeInto);
+                return;
+            }
+            int block = self->headingIndexForFraction(options.restoreFraction);
+            if (!options.anchor.isEmpty())
+                block = std::max(0, self->m_blockModel->blockForAnchor(options.anchor));
             self->m_contentsController->jumpToBlock(block);
         });
     } catch (const Error &error) {
@@ -230,6 +247,29 @@ QCoro::Task<> HomePageState::loadPath(QString path, std::optional<double> restor
         if (self && m_loadTicket == ticket)
             emit self->snackbar(QStringLiteral("Could not open file:\n") + error.message());
     }
+}
+
+// The block of the new document that holds the text at the top of the view: the same block if it
+// is still there, near where it was; otherwise the block at the same place in the list.
+int HomePageState::samePlaceIn(const markdown::Document &next) const
+{
+    const std::shared_ptr<const markdown::Document> shown = m_blockModel->document();
+    const int block = m_contentsController->placeBlock();
+    const int count = int(next.blocks.size());
+    if (count == 0 || block < 0)
+        return 0;
+    if (block < int(shown->blocks.size())) {
+        const markdown::Node &node = shown->blocks[std::size_t(block)];
+        constexpr int reach = 64;
+        for (int distance = 0; distance <= reach; ++distance) {
+            for (const int candidate : {block - distance, block + distance}) {
+                if (candidate >= 0 && candidate < count &&
+                    next.blocks[std::size_t(candidate)] == node)
+                    return candidate;
+            }
+        }
+    }
+    return std::min(block, count - 1);
 }
 
 int HomePageState::headingIndexForFraction(std::optional<double> fraction) const
@@ -279,7 +319,7 @@ QCoro::Task<> HomePageState::restoreSession()
         const SessionStore::Session session = SessionStore::load();
         if (!session.path)
             co_return;
-        co_await loadPath(*session.path, session.fraction);
+        co_await loadPath(*session.path, LoadOptions::restoring(session.fraction));
     } catch (const Error &) {
         // A failing read ends the restore; the welcome document stays.
     }

@@ -4,6 +4,7 @@
 #include "block_model.h"
 #include "contents_controller.h"
 #include "doc_search.h"
+#include "file_watch.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -14,6 +15,35 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <stop_token>
+
+// What a load shows first, and what it records.
+struct LoadOptions {
+    // The session restore's saved fraction.
+    std::optional<double> restoreFraction;
+    // A place in the new document ("#anchor" without its "#"), for a link.
+    QString anchor;
+    // The file on show changed on disk: the reader's place stays, the recent list as it is.
+    bool reload = false;
+
+    static LoadOptions restoring(std::optional<double> fraction)
+    {
+        LoadOptions options;
+        options.restoreFraction = fraction;
+        return options;
+    }
+    static LoadOptions at(const QString &anchor)
+    {
+        LoadOptions options;
+        options.anchor = anchor;
+        return options;
+    }
+    static LoadOptions reloading()
+    {
+        LoadOptions options;
+        options.reload = true;
+        return options;
+    }
+};
 
 // Everything on the home page that changes while the program runs, and what changes it.
 // QML binds to the properties; a state change is a property change.
@@ -82,9 +112,7 @@ public:
     Q_INVOKABLE void openUrl(const QUrl &url);
     Q_INVOKABLE void dropUrls(const QList<QUrl> &urls);
     Q_INVOKABLE QString recentLabel(const QString &path) const;
-    // anchor: a place in the new document to show ("#anchor" without its "#"), for a link.
-    QCoro::Task<> loadPath(QString path, std::optional<double> restoreFraction = std::nullopt,
-                           QString anchor = {});
+    QCoro::Task<> loadPath(QString path, LoadOptions options = LoadOptions());
     // The block a load shows first: a restored fraction picks a heading in proportion, 0 is the
     // top and 1 the end (one past the last block).
     int headingIndexForFraction(std::optional<double> fraction) const;
@@ -129,6 +157,7 @@ private:
     void afterNextFrame(std::function<void()> callback);
     void saveSession();
     void setLoading(bool loading);
+    int samePlaceIn(const markdown::Document &next) const;
 
     ContentsController *m_contentsController;
     BlockModel *m_blockModel;
@@ -151,4 +180,6 @@ private:
     std::stop_source m_loadStop;
     QTimer m_loadingDelay;
     bool m_loading = false;
+    // The file on show, followed on disk.
+    FileWatch m_fileWatch;
 };

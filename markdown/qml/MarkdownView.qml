@@ -78,9 +78,11 @@ ListView {
         // that ends there.
         let index = indexAt(width / 2, top + 0.5)
         if (index < 0) {
-            if (footerItem && top >= footerItem.y) {
+            const footer = footerItem
+            const header = headerItem
+            if (footer !== null && top >= footer.y) {
                 index = count - 1
-            } else if (headerItem && top < headerItem.y + headerItem.height) {
+            } else if (header !== null && top < header.y + header.height) {
                 index = 0
             } else {
                 // The list moved and has not laid the blocks out there yet.
@@ -89,14 +91,17 @@ ListView {
             }
         }
         const item = itemAtIndex(index)
-        if (!item) // not made yet: where in it is not known
+        if (item === null) // not made yet: where in it is not known
             return { index: index, into: NaN, offset: padding + heights.top(index) }
-        return { index: index, into: top - item.y, offset: padding + heights.top(index) + top - item.y }
+        const into = top - item.y
+        return { index: index, into: into, offset: padding + heights.top(index) + into }
     }
 
     function sync() {
         const place = topPlace()
         documentOffset = Math.max(0, Math.min(place.offset, documentExtent))
+        if (!isNaN(place.into))
+            controller.reportPlace(place.index, place.into)
         if (!jump.active && place.index !== firstVisible) {
             firstVisible = place.index
             if (firstVisible >= 0)
@@ -129,7 +134,7 @@ ListView {
             return
         forceLayout()
         const item = itemAtIndex(anchor.index)
-        if (!item)
+        if (item === null)
             return
         const wanted = item.y + anchor.into
         if (Math.abs(wanted - contentY) < 0.5)
@@ -145,7 +150,7 @@ ListView {
     // comes back to it, as one before the beginning does to the top.
     function keepInRange() {
         const last = itemAtIndex(count - 1)
-        if (last && contentY + height > last.y + last.height + padding + 0.5)
+        if (last !== null && contentY + height > last.y + last.height + padding + 0.5)
             positionViewAtEnd()
         if (contentY < originY)
             positionViewAtBeginning()
@@ -188,7 +193,7 @@ ListView {
         const into = (y - heights.top(index)) / Math.max(1, heights.heightOf(index))
         positionViewAtIndex(index, ListView.Beginning)
         const item = itemAtIndex(index)
-        if (item)
+        if (item !== null)
             contentY = item.y + Math.min(1, into) * item.height
         keepInRange()
     }
@@ -205,6 +210,25 @@ ListView {
         position: root.documentHeight > 0 ? root.documentOffset / root.documentHeight : 0
         onMoved: position => root.scrollToOffset(position * root.documentHeight)
         onPaged: direction => root.scrollBy(direction * root.pageStep)
+    }
+
+    // Shows a block at once, this far below its top (the place a reader had in a document
+    // that has just been shown again).
+    function showPlace(blockIndex, into) {
+        if (count === 0)
+            return
+        jump.cancel()
+        const index = Math.max(0, Math.min(blockIndex, count - 1))
+        positionViewAtIndex(index, ListView.Beginning)
+        const item = itemAtIndex(index)
+        if (item !== null)
+            contentY = item.y + Math.max(0, Math.min(into, item.height - 1))
+        keepInRange()
+    }
+
+    Connections {
+        target: root.controller
+        function onPlaceRequested(blockIndex, into) { root.showPlace(blockIndex, into) }
     }
 
     // --- jumps ---------------------------------------------------------------------------------
@@ -242,7 +266,7 @@ ListView {
             scrollAnimation.stop()
             active = true
             settleSteps = 3
-            if (root.itemAtIndex(target)) {
+            if (root.itemAtIndex(target) !== null) {
                 animateTo(targetY(), 250)
             } else {
                 root.positionViewAtIndex(target, ListView.Beginning)

@@ -49,6 +49,10 @@ private slots:
     void linksToMarkdownFilesOpenThem();
     void loadResetsTheSearch();
     void answersAfterDisposalChangeNothing();
+    void changedFileIsShownAgainInPlace_data();
+    void changedFileIsShownAgainInPlace();
+    void changedFileThatIsNotUtf8KeepsTheText();
+    void onlyTheFileOnShowIsFollowed();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -98,7 +102,7 @@ void TestHomePageState::attachView(HomePageState &state)
 void TestHomePageState::load(HomePageState &state, const QString &path,
                              std::optional<double> fraction)
 {
-    QCoro::waitFor(state.loadPath(path, fraction));
+    QCoro::waitFor(state.loadPath(path, LoadOptions::restoring(fraction)));
     QCoreApplication::processEvents(); // the jump comes after the next frame
 }
 
@@ -655,6 +659,84 @@ void TestHomePageState::answersAfterDisposalChangeNothing()
     QTest::qWait(100);
     // The read finished after the page had gone: nothing crashed, and the store was updated.
     QTRY_COMPARE(RecentFiles::load(), QStringList{path});
+}
+
+void TestHomePageState::changedFileIsShownAgainInPlace_data()
+{
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("block"); // where the reader's block 3 is found
+
+    // Blocks: 0 heading, 1 paragraph, 2 heading, 3 paragraph "Four", 4 paragraph.
+    QTest::newRow("a paragraph added at the end")
+        << QByteArray("# One\n\nTwo\n\n# Three\n\nFour\n\nFive\n\nSix, new\n") << 3;
+    QTest::newRow("a paragraph added above")
+        << QByteArray("# One\n\nNew\n\nTwo\n\n# Three\n\nFour\n\nFive\n") << 4;
+    QTest::newRow("the block itself changed")
+        << QByteArray("# One\n\nTwo\n\n# Three\n\nFour, changed\n\nFive\n") << 3;
+    QTest::newRow("the text cut short") << QByteArray("# One\n") << 0;
+}
+
+// The file on show changes on disk: it is read again, the reader stays where the text was, and
+// nothing else changes but the text.
+void TestHomePageState::changedFileIsShownAgainInPlace()
+{
+    QFETCH(QByteArray, after);
+    QFETCH(int, block);
+
+    HomePageState state;
+    attachView(state);
+    const QString other = writeFile(QStringLiteral("other.md"), "# Other\n");
+    load(state, other);
+    const QString path =
+        writeFile(QStringLiteral("doc.md"), "# One\n\nTwo\n\n# Three\n\nFour\n\nFive\n");
+    load(state, path);
+    const QStringList recent = state.recent();
+    state.toggleSearch();
+    state.contentsController()->reportPlace(3, 12.5);
+    QSignalSpy place(state.contentsController(), &ContentsController::placeRequested);
+    QSignalSpy shown(&state, &HomePageState::documentChanged);
+    m_jumps.clear();
+
+    writeFile(QStringLiteral("doc.md"), after);
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(state.markdown(), QString::fromUtf8(after));
+    QTRY_COMPARE(place.count(), 1);
+    QCOMPARE(place.first().at(0).toInt(), block);
+    QCOMPARE(place.first().at(1).toDouble(), 12.5);
+    QVERIFY(m_jumps.isEmpty()); // no jump to the top
+    QCOMPARE(state.recent(), recent);
+    QCOMPARE(RecentFiles::load(), recent); // the stored order is the same too
+    QVERIFY(state.searchOpen());
+    QCOMPARE(state.title(), QStringLiteral("doc.md"));
+}
+
+void TestHomePageState::changedFileThatIsNotUtf8KeepsTheText()
+{
+    HomePageState state;
+    const QString path = writeFile(QStringLiteral("doc.md"), "# Good\n");
+    load(state, path);
+    QSignalSpy snackbar(&state, &HomePageState::snackbar);
+    writeFile(QStringLiteral("doc.md"), "# Caf\xe9\n");
+    QTRY_COMPARE(snackbar.count(), 1);
+    QVERIFY(
+        snackbar.first().first().toString().startsWith(QStringLiteral("Could not open file:\n")));
+    QCOMPARE(state.markdown(), QStringLiteral("# Good\n"));
+    // It goes on following the file: fixed, it is shown.
+    writeFile(QStringLiteral("doc.md"), "# Café\n");
+    QTRY_COMPARE(state.markdown(), QStringLiteral("# Café\n"));
+}
+
+void TestHomePageState::onlyTheFileOnShowIsFollowed()
+{
+    HomePageState state;
+    const QString first = writeFile(QStringLiteral("first.md"), "# First\n");
+    load(state, first);
+    load(state, writeFile(QStringLiteral("second.md"), "# Second\n"));
+    QSignalSpy shown(&state, &HomePageState::documentChanged);
+    writeFile(QStringLiteral("first.md"), "# First, changed\n");
+    QTest::qWait(4 * FileWatch::defaultSettleTime);
+    QCOMPARE(shown.count(), 0);
+    QCOMPARE(state.markdown(), QStringLiteral("# Second\n"));
 }
 
 QTEST_MAIN(TestHomePageState)
