@@ -20,6 +20,7 @@ struct ContentsEntry {
     Q_PROPERTY(QString plainText MEMBER plainText)
     Q_PROPERTY(int blockIndex MEMBER blockIndex)
     Q_PROPERTY(int entryIndex MEMBER entryIndex)
+    Q_PROPERTY(bool rightToLeft MEMBER rightToLeft)
 
 public:
     int level = 1;     // 1..6, from the heading's tag
@@ -27,6 +28,7 @@ public:
     QString plainText; // the same as plain text
     int blockIndex = 0;
     int entryIndex = 0;
+    bool rightToLeft = false; // the heading reads right to left (its first strong character)
 
     bool operator==(const ContentsEntry &) const = default;
 };

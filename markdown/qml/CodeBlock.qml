@@ -10,6 +10,8 @@ Rectangle {
     required property var node
     required property ListView view
 
+    objectName: "codeBlock"
+
     readonly property var chunks: node.chunks || []
     readonly property var chunkLines: node.chunkLines || []
 

@@ -1,4 +1,5 @@
-// The footnote definitions at the end of a document.
+// The footnote definitions at the end of a document; each reads in its own direction, its number
+// on its reading side.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark.Markdown
@@ -20,10 +21,16 @@ Column {
             required property var modelData
             required property int index
             width: root.width
+            layoutDirection: modelData.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
             Text {
                 width: 32
-                text: (footnote.index + 1) + "."
+                textFormat: Text.RichText
+                // The body's line height puts the number on its text's baseline.
+                text: MarkdownStyle.textBlock((footnote.index + 1) + ".",
+                                              Math.round(MarkdownStyle.paragraphSize
+                                                         * MarkdownStyle.bodyLineHeight),
+                                              footnote.modelData.rightToLeft)
                 font.pixelSize: 14
                 color: MarkdownStyle.mutedTextColor
             }
