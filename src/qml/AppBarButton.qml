@@ -10,16 +10,21 @@ ToolButton {
 
     required property string glyph
     required property string tip
+    // A click puts the tooltip away until the pointer leaves, so it does not cover what the
+    // button opened.
+    property bool tipDismissed: false
 
     Material.foreground: SchemeColors.onSurfaceVariant
     font.family: "Material Icons"
     font.pixelSize: 24
     text: glyph
     Accessible.name: tip
+    onPressed: tipDismissed = true
+    onHoveredChanged: if (!hovered) tipDismissed = false
 
     ToolTip {
         objectName: "toolTip"
-        visible: root.hovered
+        visible: root.hovered && !root.tipDismissed
         delay: 500
         text: root.tip
         topPadding: 4

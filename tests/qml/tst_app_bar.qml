@@ -53,6 +53,26 @@ TestCase {
         verify(Qt.colorEqual(bar.color, SchemeColors.surface))
     }
 
+    // The plain tooltip: inverse surface; a click puts it away while the pointer stays.
+    function test_tooltip() {
+        const page = makePage(900)
+        const button = findChild(page, "searchButton")
+        const tip = findChild(button, "toolTip")
+        button.hoverEnabled = true // the offscreen platform turns hover effects off
+        mouseMove(button, button.width / 2, button.height / 2)
+        tryCompare(tip, "visible", true, 2000)
+        compare(tip.text, "Search")
+        sameColour(tip.background.color, SchemeColors.inverseSurface, "tooltip")
+        mousePress(button, button.width / 2, button.height / 2)
+        tryCompare(tip, "visible", false)
+        mouseRelease(button, button.width / 2, button.height / 2)
+        wait(700)
+        compare(tip.visible, false)
+        mouseMove(page, 10, 300)
+        mouseMove(button, button.width / 2, button.height / 2)
+        tryCompare(tip, "visible", true, 2000)
+    }
+
     function test_menusOnTheSurfaceContainer_data() {
         return [
             { tag: "recent", button: "recentButton", menu: "recentMenu" },
