@@ -2,6 +2,7 @@
 #include "block_model.h"
 
 #include "highlighter.h"
+#include "text_direction.h"
 #include "text_run.h"
 
 #include <algorithm>
@@ -48,7 +49,9 @@ QList<ContentsEntry> BlockModel::contentsEntries() const
     entries.reserve(qsizetype(m_document->headings.size()));
     for (const markdown::Heading &heading : m_document->headings) {
         entries.append({heading.level, heading.html, heading.plainText, heading.blockIndex,
-                        int(entries.size()), heading.line});
+                        int(entries.size()), heading.line,
+                        markdown::firstStrongDirection(heading.plainText) ==
+                            markdown::Direction::RightToLeft});
     }
     return entries;
 }
@@ -137,7 +140,16 @@ QString plainText(const markdown::Inline &content)
     return text;
 }
 
-QVariantList toVariant(const markdown::Inline &content, RunCounter *runs)
+using markdown::Direction;
+
+// The direction of what comes first in reading order, if it decides one.
+Direction firstDecided(Direction first, Direction then)
+{
+    return first != Direction::Neutral ? first : then;
+}
+
+// Adds the segments' direction to `direction` unless it is decided already.
+QVariantList toVariant(const markdown::Inline &content, RunCounter *runs, Direction &direction)
 {
     QVariantList segments;
     segments.reserve(qsizetype(content.size()));
@@ -150,8 +162,11 @@ QVariantList toVariant(const markdown::Inline &content, RunCounter *runs)
             map.insert(QStringLiteral("title"), segment.image->title);
             map.insert(QStringLiteral("href"), segment.image->href);
         } else {
+            const QString html = QString::fromUtf8(segment.html);
+            if (direction == Direction::Neutral)
+                direction = markdown::firstStrongDirectionOfRichText(html);
             map.insert(QStringLiteral("image"), false);
-            map.insert(QStringLiteral("html"), QString::fromUtf8(segment.html));
+            map.insert(QStringLiteral("html"), html);
             addRunAddress(map, runs);
         }
         segments.append(map);
@@ -200,18 +215,22 @@ void addHighlightedCode(QVariantMap &map, const markdown::Node &node)
     map.insert(QStringLiteral("columns"), columns);
 }
 
-QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
+// Every block carries "rightToLeft": its first strong character, its own or its children's, reads
+// right to left. Code blocks are shown left to right whatever their text; their text still counts
+// for the blocks that hold them.
+QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, Direction &direction)
 {
+    direction = Direction::Neutral;
     QVariantMap map;
     map.insert(QStringLiteral("kind"), kindName(node.kind));
     map.insert(QStringLiteral("depth"), depth);
     switch (node.kind) {
     case markdown::Node::Kind::Paragraph:
-        map.insert(QStringLiteral("content"), toVariant(node.content, &runs));
+        map.insert(QStringLiteral("content"), toVariant(node.content, &runs, direction));
         break;
     case markdown::Node::Kind::Heading:
         map.insert(QStringLiteral("level"), node.level);
-        map.insert(QStringLiteral("content"), toVariant(node.content, &runs));
+        map.insert(QStringLiteral("content"), toVariant(node.content, &runs, direction));
         break;
     case markdown::Node::Kind::List:
         map.insert(QStringLiteral("ordered"), node.ordered);
@@ -225,10 +244,12 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
         map.insert(QStringLiteral("language"), node.language);
         map.insert(QStringLiteral("text"), node.text);
         addHighlightedCode(map, node);
+        direction = markdown::firstStrongDirection(node.text);
         break;
     case markdown::Node::Kind::Html:
         map.insert(QStringLiteral("text"), node.text);
         addRunAddress(map, &runs);
+        direction = markdown::firstStrongDirection(node.text);
         break;
     case markdown::Node::Kind::FootnoteDefinition:
         map.insert(QStringLiteral("text"), node.text);
@@ -242,19 +263,27 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
         // What each cell shows, as plain text: the view sizes the columns by it before it lays
         // out any cell.
         QVariantList plainRows;
+        // Each cell reads in its own direction.
+        QVariantList rightToLeftRows;
         for (const auto &row : node.rows) {
             QVariantList cells;
             QStringList plainCells;
+            QVariantList rightToLeftCells;
             for (const markdown::Inline &cell : row) {
-                cells.append(QVariant(::toVariant(cell, nullptr)));
+                Direction cellDirection = Direction::Neutral;
+                cells.append(QVariant(::toVariant(cell, nullptr, cellDirection)));
                 plainCells.append(plainText(cell));
+                rightToLeftCells.append(cellDirection == Direction::RightToLeft);
+                direction = firstDecided(direction, cellDirection);
             }
             rows.append(QVariant(cells));
             plainRows.append(plainCells);
+            rightToLeftRows.append(QVariant(rightToLeftCells));
         }
         map.insert(QStringLiteral("alignments"), alignments);
         map.insert(QStringLiteral("rows"), rows);
         map.insert(QStringLiteral("plainRows"), plainRows);
+        map.insert(QStringLiteral("rightToLeftCells"), rightToLeftRows);
         break;
     }
     case markdown::Node::Kind::Quote:
@@ -266,10 +295,14 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
         children.reserve(qsizetype(node.children.size()));
         const int childDepth =
             node.kind == markdown::Node::Kind::List ? depth : depth + 1; // items keep the list's
-        for (const markdown::Node &child : node.children)
-            children.append(toVariant(child, childDepth, runs));
+        for (const markdown::Node &child : node.children) {
+            Direction childDirection = Direction::Neutral;
+            children.append(toVariant(child, childDepth, runs, childDirection));
+            direction = firstDecided(direction, childDirection);
+        }
         map.insert(QStringLiteral("children"), children);
     }
+    map.insert(QStringLiteral("rightToLeft"), direction == Direction::RightToLeft);
     return map;
 }
 
@@ -278,7 +311,8 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
 QVariantMap BlockModel::toVariant(const markdown::Node &node, int blockIndex)
 {
     RunCounter runs{blockIndex};
-    return ::toVariant(node, 0, runs);
+    Direction direction = Direction::Neutral;
+    return ::toVariant(node, 0, runs, direction);
 }
 
 QVariant BlockModel::data(const QModelIndex &index, int role) const

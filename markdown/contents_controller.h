@@ -21,6 +21,7 @@ struct ContentsEntry {
     Q_PROPERTY(int blockIndex MEMBER blockIndex)
     Q_PROPERTY(int entryIndex MEMBER entryIndex)
     Q_PROPERTY(int line MEMBER line)
+    Q_PROPERTY(bool rightToLeft MEMBER rightToLeft)
 
 public:
     int level = 1;     // 1..6, from the heading's tag
@@ -29,6 +30,7 @@ public:
     int blockIndex = 0;
     int entryIndex = 0;
     int line = 0; // the source line of the heading, lines cut at "\n" and counted from 0
+    bool rightToLeft = false; // the heading reads right to left (its first strong character)
 
     bool operator==(const ContentsEntry &) const = default;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "font_fallbacks.h"
 #include "icon_font.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     IconFont::load();
+    FontFallbacks::apply();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

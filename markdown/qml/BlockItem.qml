@@ -1,4 +1,5 @@
-// One block of a document, of any kind, with its 8 px of space above and below.
+// One block of a document, of any kind, with its 8 px of space above and below. Code blocks and
+// quotes keep 8 px of their own besides, wherever they stand.
 import QtQuick
 import Pagelark.Markdown
 
@@ -10,13 +11,15 @@ Item {
     property real horizontalPadding: 0
     // Top-level blocks keep 8 px above and below; nested ones are spaced by their column.
     property real verticalSpacing: MarkdownStyle.blockSpacing
+    readonly property real ownMargin: root.node.kind === "code" || root.node.kind === "quote"
+                                      ? MarkdownStyle.blockSpacing : 0
 
-    implicitHeight: content.height + 2 * verticalSpacing
+    implicitHeight: content.height + 2 * (verticalSpacing + ownMargin)
 
     Loader {
         id: content
         x: root.horizontalPadding
-        y: root.verticalSpacing
+        y: root.verticalSpacing + root.ownMargin
         width: root.width - 2 * root.horizontalPadding
         sourceComponent: {
             switch (root.node.kind) {
@@ -46,11 +49,16 @@ Item {
             view: root.view
             block: root.node.content[0].block ?? -1
             run: root.node.content[0].run ?? -1
+            rightToLeft: root.node.rightToLeft
         }
     }
     Component {
         id: paragraph
-        InlineContent { segments: root.node.content || []; view: root.view }
+        InlineContent {
+            segments: root.node.content || []
+            view: root.view
+            rightToLeft: root.node.rightToLeft
+        }
     }
     Component {
         id: heading

@@ -12,6 +12,8 @@ Rectangle {
     // The document view passes presses here through: this item handles them itself.
     readonly property bool takesPresses: true
 
+    objectName: "codeBlock"
+
     readonly property var chunks: node.chunks || []
     readonly property var chunkLines: node.chunkLines || []
 

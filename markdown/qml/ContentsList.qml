@@ -23,10 +23,14 @@ ListView {
         required property int index
         objectName: "contentsRow" + index
         width: ListView.view.width
-        leftPadding: 20 * Math.max(1, Math.min(6, modelData.level))
+        // A right-to-left heading is indented from the right.
+        readonly property real indent: 20 * Math.max(1, Math.min(6, modelData.level))
+        leftPadding: modelData.rightToLeft ? 16 : indent
+        rightPadding: modelData.rightToLeft ? indent : 16
         contentItem: Text {
             text: row.modelData.html
             textFormat: Text.StyledText
+            horizontalAlignment: row.modelData.rightToLeft ? Text.AlignRight : Text.AlignLeft
             elide: Text.ElideRight
             font.pixelSize: 16
             color: row.index === root.current ? MarkdownStyle.currentEntryColor

@@ -1,4 +1,5 @@
-// One footnote at the end of a document: its number and its blocks; a rule above the first.
+// One footnote at the end of a document: its number on its reading side and its blocks; a rule
+// above the first.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark.Markdown
@@ -20,10 +21,16 @@ Column {
 
     Row {
         width: root.width
+        layoutDirection: root.node.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
         Text {
             width: 32
-            text: root.node.number + "."
+            textFormat: Text.RichText
+            // The body's line height puts the number on its text's baseline.
+            text: MarkdownStyle.textBlock(root.node.number + ".",
+                                          Math.round(MarkdownStyle.paragraphSize
+                                                     * MarkdownStyle.bodyLineHeight),
+                                          root.node.rightToLeft)
             font.pixelSize: 14
             color: MarkdownStyle.mutedTextColor
         }

@@ -22,7 +22,8 @@ Column {
         view: root.view
         pixelSize: root.sizes[Math.min(5, Math.max(0, root.level - 1))]
         fontWeight: Font.Bold
-        lineHeight: 1.25
+        lineHeight: MarkdownStyle.headingLineHeight
+        rightToLeft: root.node.rightToLeft
     }
 
     Item {

@@ -9,8 +9,10 @@ Column {
     required property ListView view
     property int pixelSize: MarkdownStyle.paragraphSize
     property int fontWeight: Font.Normal
-    property real lineHeight: 1.0
-    property int horizontalAlignment: Text.AlignLeft
+    property real lineHeight: MarkdownStyle.bodyLineHeight
+    property bool rightToLeft: false
+    // "left", "center", "right", or "" for the start of the content's direction (table cells).
+    property string align: ""
     // The width the content would take unwrapped; tables size their columns by it.
     readonly property real naturalWidth: {
         let widest = 0
@@ -43,7 +45,7 @@ Column {
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
                     lineHeight: root.lineHeight
-                    horizontalAlignment: root.horizontalAlignment
+                    rightToLeft: root.rightToLeft
                 }
             }
             Component {
@@ -53,7 +55,9 @@ Column {
                     view: root.view
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
-                    horizontalAlignment: root.horizontalAlignment
+                    lineHeight: root.lineHeight
+                    rightToLeft: root.rightToLeft
+                    align: root.align
                 }
             }
             Component {

@@ -254,9 +254,17 @@ ListView {
         property bool active: false
         property int settleSteps: 0
 
+        // The first block's place is the top of the document, its padding included.
+        function moveToTarget() {
+            if (target === 0)
+                root.positionViewAtBeginning()
+            else
+                root.positionViewAtIndex(target, ListView.Beginning)
+        }
+
         function targetY() {
             const from = root.contentY
-            root.positionViewAtIndex(target, ListView.Beginning)
+            moveToTarget()
             const to = root.contentY
             root.contentY = from
             return to
@@ -269,7 +277,7 @@ ListView {
             if (root.itemAtIndex(target) !== null) {
                 animateTo(targetY(), 250)
             } else {
-                root.positionViewAtIndex(target, ListView.Beginning)
+                moveToTarget() // lays the far block out first
                 settle()
             }
         }

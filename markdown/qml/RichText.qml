@@ -12,8 +12,13 @@ TextEdit {
     property int run: -1
     // Shows html as plain text, tags and all.
     property bool plain: false
+    property bool rightToLeft: false
+    // A multiple of the font size.
+    property real lineHeight: MarkdownStyle.bodyLineHeight
 
-    text: plain || lineHeight === 1.0 ? html : "<div style=\"line-height:" + Math.round(lineHeight * 100) + "%\">" + html + "</div>"
+    objectName: "textRun"
+    text: plain ? html
+                : MarkdownStyle.textBlock(html, Math.round(font.pixelSize * lineHeight), rightToLeft)
     textFormat: plain ? TextEdit.PlainText : TextEdit.RichText
     readOnly: true
     // The view selects across runs; a run only shows its part.
@@ -25,7 +30,6 @@ TextEdit {
     selectionColor: "#B3D7FF"
     selectedTextColor: MarkdownStyle.textColor
     font.pixelSize: MarkdownStyle.paragraphSize
-    property real lineHeight: 1.0
 
     onLinkActivated: link => root.view.linkActivated(link)
 

@@ -8,8 +8,14 @@ Text {
 
     required property string html
     required property ListView view
+    property bool rightToLeft: false
+    // A multiple of the font size.
+    property real lineHeight: MarkdownStyle.bodyLineHeight
+    // "left", "center", "right", or "" for the start of the text's direction.
+    property string align: ""
 
-    text: html
+    objectName: "staticTextRun"
+    text: MarkdownStyle.textBlock(html, Math.round(font.pixelSize * lineHeight), rightToLeft, align)
     textFormat: Text.RichText
     wrapMode: Text.Wrap
     color: MarkdownStyle.textColor

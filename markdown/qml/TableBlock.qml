@@ -24,7 +24,10 @@ Item {
     readonly property int rowsPerChunk: 20
     readonly property real cellPadding: 8
     readonly property real maxTextWidth: 600
-    readonly property real minimumRowHeight: bodyMetrics.height + 2 * 4 + 1
+    readonly property var rightToLeftCells: node.rightToLeftCells || []
+    readonly property int lineHeight: Math.round(MarkdownStyle.paragraphSize
+                                                 * MarkdownStyle.bodyLineHeight)
+    readonly property real minimumRowHeight: lineHeight + 2 * 4 + 1
 
     // The text width of every column; measured again should a font change.
     readonly property var textWidths: measureColumns(boldMetrics.font)
@@ -73,10 +76,6 @@ Item {
 
     implicitHeight: scroller.height + (scrollBar.visible ? scrollBar.height : 0)
 
-    FontMetrics {
-        id: bodyMetrics
-        font.pixelSize: MarkdownStyle.paragraphSize
-    }
     FontMetrics {
         id: boldMetrics
         font.pixelSize: MarkdownStyle.paragraphSize
@@ -153,7 +152,7 @@ Item {
                                     readonly property var cells: root.rows[row] || []
                                     width: root.gridWidth - 2
                                     height: {
-                                        let tallest = bodyMetrics.height + 2 * 4
+                                        let tallest = root.lineHeight + 2 * 4
                                         for (let i = 0; i < cellRepeater.count; ++i) {
                                             const cell = cellRepeater.itemAt(i)
                                             if (cell)
@@ -172,6 +171,9 @@ Item {
                                             readonly property int column: root.firstColumn + index
                                             readonly property string align: tableRow.row === 0
                                                 ? "center" : root.alignments[column]
+                                            readonly property bool rightToLeft:
+                                                (root.rightToLeftCells[tableRow.row] || [])[column]
+                                                ?? false
                                             readonly property real contentHeight:
                                                 cellText.height + 2 * 4
                                             color: "white"
@@ -188,10 +190,10 @@ Item {
                                                 view: root.view
                                                 fontWeight: tableRow.row === 0 ? Font.Bold
                                                                                : Font.Normal
-                                                horizontalAlignment: cell.align === "center"
-                                                    ? Text.AlignHCenter
-                                                    : cell.align === "right" ? Text.AlignRight
-                                                                             : Text.AlignLeft
+                                                rightToLeft: cell.rightToLeft
+                                                // Without one of its own, a cell aligns at
+                                                // the start of its text.
+                                                align: cell.align === "none" ? "" : cell.align
                                             }
                                         }
                                     }

@@ -25,6 +25,7 @@ Dialog {
         radius: 28
         color: SchemeColors.surfaceContainerHigh
     }
+    Overlay.modal: ModalScrim {}
 
     contentItem: ColumnLayout {
         spacing: 0

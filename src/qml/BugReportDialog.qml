@@ -30,6 +30,7 @@ Dialog {
         radius: 28
         color: SchemeColors.surfaceContainerHigh
     }
+    Overlay.modal: ModalScrim {}
     header: Label {
         text: root.title
         padding: 24

@@ -17,6 +17,7 @@ Dialog {
         radius: 28
         color: SchemeColors.surfaceContainerHigh
     }
+    Overlay.modal: ModalScrim {}
 
     contentItem: Row {
         spacing: 16

@@ -2,6 +2,7 @@
 // What the first frame does not show (dialogs, the drawer of the narrow layout, the snackbar) is
 // made when first needed, so that the program starts sooner and idles smaller.
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pagelark
@@ -35,12 +36,20 @@ Page {
         onSnackbar: text => root.showSnackbar(text)
     }
 
+    // A Material 3 top app bar: flat, the surface colour, tinted with the surface container's
+    // once the document scrolls under it. The document's top padding may pass under it unseen:
+    // a load puts the first block at the top.
     header: ToolBar {
         id: appBar
         objectName: "appBar"
-        Material.background: SchemeColors.primary
-        Material.foreground: SchemeColors.onPrimary
-        Material.elevation: 2
+        readonly property bool scrolledUnder: documentView.documentOffset > documentView.padding
+        Material.foreground: SchemeColors.onSurface
+        background: Rectangle {
+            objectName: "appBarBackground"
+            implicitHeight: 56
+            color: appBar.scrolledUnder ? SchemeColors.surfaceContainer : SchemeColors.surface
+            Behavior on color { ColorAnimation { duration: 150 } }
+        }
 
         ColumnLayout {
             anchors.fill: parent
@@ -55,6 +64,8 @@ Page {
                     id: drawerButton
                     objectName: "drawerButton"
                     visible: !root.wide
+                    // The leading icon takes the title's colour.
+                    Material.foreground: SchemeColors.onSurface
                     // Takes no room while hidden, also when the window starts narrow.
                     Layout.maximumWidth: visible ? implicitWidth : 0
                     glyph: Icons.menu
@@ -68,7 +79,7 @@ Page {
                     text: pageState.title
                     elide: Label.ElideRight
                     font.pixelSize: 22
-                    color: SchemeColors.onPrimary
+                    color: SchemeColors.onSurface
                 }
                 AppBarButton {
                     objectName: "searchButton"
@@ -126,6 +137,19 @@ Page {
             objectName: "drawer"
             width: Math.min(304, root.width * 0.85)
             height: root.height
+            // A Material 3 modal navigation drawer: the low surface container, its outer
+            // corners rounded, over a scrim.
+            background: Item {
+                clip: true
+                Rectangle {
+                    objectName: "drawerBackground"
+                    anchors.fill: parent
+                    anchors.leftMargin: -radius
+                    radius: 16
+                    color: SchemeColors.surfaceContainerLow
+                }
+            }
+            Overlay.modal: ModalScrim {}
             onAboutToShow: tocLoader.active = true
             onClosed: tocLoader.active = false
 
@@ -175,6 +199,7 @@ Page {
                     color: SchemeColors.outlineVariant
                 }
                 DocumentView {
+                    id: documentView
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     state: pageState

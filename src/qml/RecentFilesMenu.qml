@@ -9,7 +9,7 @@ AppBarButton {
 
     required property HomePageState state
     // The menu, made on its first opening.
-    property Menu menu: null
+    property PopupMenu menu: null
 
     objectName: "recentButton"
     glyph: Icons.history
@@ -22,7 +22,7 @@ AppBarButton {
 
     Component {
         id: menuComponent
-        Menu {
+        PopupMenu {
             id: recentMenu
             objectName: "recentMenu"
             y: root.height

@@ -9,7 +9,7 @@ AppBarButton {
 
     required property HomePageState state
     // The menu and the About box, made on first use.
-    property Menu menu: null
+    property PopupMenu menu: null
     property AboutDialog about: null
     signal reportBug()
 
@@ -24,7 +24,7 @@ AppBarButton {
 
     Component {
         id: menuComponent
-        Menu {
+        PopupMenu {
             objectName: "settingsMenu"
             y: root.height
             // As wide as the longest label, so none is cut short.

@@ -1,7 +1,9 @@
-// A short message at the bottom of the page that goes away by itself after 4 seconds.
+// A short message at the bottom of the page that goes away by itself after 4 seconds, in the
+// Material 3 snackbar's inverse surface colours.
 import QtQuick
 import Pagelark
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Pagelark.Platform
 
 Rectangle {
@@ -19,6 +21,9 @@ Rectangle {
     height: label.implicitHeight + 28
     radius: 4
     color: SchemeColors.inverseSurface
+    // Material 3 lifts a snackbar a little above the page.
+    layer.enabled: visible
+    layer.effect: ElevationEffect { elevation: 3 }
 
     Label {
         id: label

@@ -2,6 +2,8 @@
 #include "icon_font.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -34,7 +36,8 @@ QByteArray png(int width, int height)
 }
 
 // A web server on the loopback interface: /wide.png and /narrow.png are pictures, /garbage.png
-// is not, /held.png answers only when released, everything else is 404.
+// is not, /held.png answers only when released, /fixtures/NAME is the fixture image NAME, sent
+// with the type a web server gives it; everything else is 404.
 class PictureServer : public QObject {
     Q_OBJECT
 
@@ -81,8 +84,25 @@ private:
             reply(socket, "200 OK", "image/png", "these bytes are no picture");
         else if (path == "/held.png")
             m_held.append(socket);
+        else if (path.startsWith("/fixtures/"))
+            replyWithFixture(socket, QString::fromUtf8(path.sliced(10)));
         else
             reply(socket, "404 Not Found", "text/plain", "not found");
+    }
+
+    static void replyWithFixture(QTcpSocket *socket, const QString &name)
+    {
+        static const QHash<QString, QByteArray> types{
+            {QStringLiteral("svg"), "image/svg+xml"}, {QStringLiteral("webp"), "image/webp"},
+            {QStringLiteral("tiff"), "image/tiff"},   {QStringLiteral("gif"), "image/gif"},
+            {QStringLiteral("jpg"), "image/jpeg"},
+        };
+        QFile file(QDir(QStringLiteral(PAGELARK_TEST_FIXTURES "/images")).filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            reply(socket, "404 Not Found", "text/plain", "not found");
+            return;
+        }
+        reply(socket, "200 OK", types.value(name.section(QLatin1Char('.'), -1)), file.readAll());
     }
 
     static void reply(QTcpSocket *socket, const QByteArray &status, const QByteArray &type,
@@ -183,9 +203,15 @@ void TestDocumentImage::picture_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<double>("height");
 
-    // Both are scaled to the full 400 pixels, up and down, keeping their proportions.
+    // All are scaled to the full 400 pixels, up and down, keeping their proportions.
     QTest::newRow("smaller than the column") << "/wide.png" << 200.0;
     QTest::newRow("larger than the column") << "/narrow.png" << 600.0;
+    // Every format documents commonly use decodes (most README badges are SVG).
+    QTest::newRow("svg") << "/fixtures/badge.svg" << 80.0;
+    QTest::newRow("webp") << "/fixtures/photo.webp" << 300.0;
+    QTest::newRow("tiff") << "/fixtures/scan.tiff" << 200.0;
+    QTest::newRow("gif") << "/fixtures/drawing.gif" << 100.0;
+    QTest::newRow("jpeg") << "/fixtures/photo.jpg" << 800.0;
 }
 
 void TestDocumentImage::picture()

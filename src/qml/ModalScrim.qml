@@ -1,0 +1,9 @@
+// What dims the page behind a modal dialog or the drawer: the scheme's scrim at 32 %, as in
+// Material 3.
+import QtQuick
+import Pagelark.Platform
+
+Rectangle {
+    color: Qt.alpha(SchemeColors.scrim, 0.32)
+    Behavior on opacity { NumberAnimation { duration: 150 } }
+}

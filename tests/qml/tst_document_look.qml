@@ -1,0 +1,220 @@
+// The document's look: each block reads in its own direction, body text at a line height of 1.5,
+// and the space of code blocks and quotes.
+import QtQuick
+import QtTest
+import Pagelark.Markdown
+
+TestCase {
+    id: testCase
+    name: "DocumentLook"
+    width: 800
+    height: 600
+    visible: true
+    when: windowShown
+
+    ContentsController { id: contentsController }
+    BlockModel { id: blocks }
+    Component {
+        id: viewComponent
+        MarkdownView {
+            width: 600
+            height: 600
+            blockModel: blocks
+            controller: contentsController
+        }
+    }
+
+    function findAll(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            findAll(item.children[i], name, found)
+        return found
+    }
+
+    function firstBlock(text) {
+        blocks.text = text
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        return view.itemAtIndex(0)
+    }
+
+    function rectIn(item, other) {
+        return item.mapToItem(other, 0, 0, item.width, item.height)
+    }
+
+    // Where the text's first character stands within its text item: 0 at the left edge, 1 at
+    // the right.
+    function startSide(run) {
+        return run.positionToRectangle(0).x / run.width
+    }
+
+    function test_readingSide_data() {
+        return [
+            { tag: "persian paragraph", text: "این یک پاراگراف است.\n", rtl: true },
+            { tag: "english paragraph", text: "This is a paragraph.\n", rtl: false },
+            { tag: "hebrew list item", text: "- פריט ראשון\n", rtl: true },
+            { tag: "english list item", text: "- First item\n", rtl: false },
+            { tag: "arabic task item", text: "- [x] مهمة منجزة\n", rtl: true },
+            { tag: "ordered persian item", text: "1. گام یک\n", rtl: true },
+            { tag: "arabic quote", text: "> هذا اقتباس.\n", rtl: true },
+            { tag: "english quote", text: "> A quotation.\n", rtl: false },
+            { tag: "hebrew heading", text: "# כותרת\n", rtl: true },
+        ]
+    }
+
+    // Right-to-left blocks start at the right, their marker or bar on the right too; left-to-right
+    // ones are as they always were. The column is 600 px wide with 20 px of padding each side.
+    function test_readingSide(data) {
+        const block = firstBlock(data.text)
+        const run = findAll(block, "textRun", [])[0]
+        verify(run)
+        const text = rectIn(run, block)
+        if (data.rtl)
+            fuzzyCompare(startSide(run), 1, 0.01)
+        else
+            compare(startSide(run), 0)
+
+        // What stands between the text and the column's edge on the text's reading side.
+        let inset = 0
+        const markers = findAll(block, "listMarker", [])
+        if (markers.length > 0) {
+            const marker = rectIn(markers[0], block)
+            const shown = []
+            for (let i = 0; i < markers[0].children.length; ++i) {
+                const child = markers[0].children[i]
+                if (child.visible && child.width > 0) // not the task box's repeater
+                    shown.push(child)
+            }
+            compare(shown.length, 1)
+            const drawn = rectIn(shown[0], block)
+            compare(marker.width, 32)
+            inset = 32
+            if (data.rtl) {
+                compare(marker.x, text.x + text.width)
+                compare(marker.x + marker.width, 580)
+                // The marker or task box stands by the text, 8 px from it.
+                compare(drawn.x, marker.x + 8)
+            } else {
+                compare(marker.x, 20)
+                compare(marker.x + marker.width, text.x)
+                compare(drawn.x + drawn.width, marker.x + marker.width - 8)
+            }
+        }
+        const bars = findAll(block, "quoteBar", [])
+        if (bars.length > 0) {
+            const bar = rectIn(bars[0], block)
+            compare(bar.width, 4)
+            inset = 4 + 16
+            if (data.rtl)
+                compare(bar.x + bar.width, 580)
+            else
+                compare(bar.x, 20)
+        }
+        if (data.rtl)
+            compare(text.x + text.width, 580 - inset)
+        else
+            compare(text.x, 20 + inset)
+    }
+
+    // One block of either direction never moves the next one over.
+    function test_mixedDocumentDecidesPerBlock() {
+        blocks.text = "- سلام\n- hello\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        const runs = findAll(view.itemAtIndex(0), "textRun", [])
+        compare(runs.length, 2)
+        fuzzyCompare(startSide(runs[0]), 1, 0.01)
+        compare(startSide(runs[1]), 0)
+    }
+
+    // The columns [first, last] of the item in which it draws anything dark. (A grab is of an
+    // item's rectangle in its parent's coordinates, so the whole window is grabbed.)
+    function inkColumns(item) {
+        const image = grabImage(testCase)
+        const rect = item.mapToItem(testCase, 0, 0, item.width, item.height)
+        let first = -1
+        let last = -1
+        for (let x = 0; x < rect.width; ++x) {
+            for (let y = 0; y < rect.height; ++y) {
+                if (image.red(rect.x + x, rect.y + y) < 128) {
+                    if (first < 0)
+                        first = x
+                    last = x
+                    break
+                }
+            }
+        }
+        return [first, last]
+    }
+
+    // Body cells without an alignment of their own start on their reading side.
+    function test_tableCellsReadInTheirOwnDirection() {
+        const block = firstBlock("| نام و نام خانوادگی | Name of the person |\n|---|---|\n"
+                                 + "| سلام | hello |\n")
+        const cells = findAll(block, "staticTextRun", [])
+        compare(cells.length, 4)
+        waitForRendering(block)
+        const persian = inkColumns(cells[2])
+        const english = inkColumns(cells[3])
+        verify(persian[0] > cells[2].width / 2, "the persian cell's text stands at its right")
+        verify(persian[1] >= cells[2].width - 2)
+        verify(english[0] <= 2, "the english cell's text stands at its left")
+        verify(english[1] < cells[3].width / 2)
+    }
+
+    function test_lineHeight_data() {
+        const hardBreaks = "one\\\ntwo\\\nthree"
+        return [
+            { tag: "paragraph", text: hardBreaks + "\n", name: "textRun", lineHeight: 24 },
+            { tag: "list item", text: "- " + hardBreaks + "\n", name: "textRun", lineHeight: 24 },
+            { tag: "quote", text: "> " + hardBreaks + "\n", name: "textRun", lineHeight: 24 },
+            { tag: "footnote", text: "a[^1]\n\n[^1]: " + hardBreaks + "\n", block: 1,
+              name: "textRun", lineHeight: 24 },
+            { tag: "table cell", text: "| h |\n|---|\n| " + "words ".repeat(200) + "|\n",
+              name: "staticTextRun", index: 1, lineHeight: 24 },
+            { tag: "heading 1 keeps 1.25", text: "# " + "word ".repeat(40) + "\n",
+              name: "textRun", lineHeight: 40 },
+            { tag: "heading 3 keeps 1.25", text: "### " + "word ".repeat(60) + "\n",
+              name: "textRun", lineHeight: 25 },
+        ]
+    }
+
+    // Body text is 16 px on lines 24 px apart, as on the web; headings keep theirs.
+    function test_lineHeight(data) {
+        blocks.text = data.text
+        const view = createTemporaryObject(viewComponent, testCase)
+        const blockIndex = data.block ?? 0
+        tryVerify(() => view.itemAtIndex(blockIndex) !== null)
+        const run = findAll(view.itemAtIndex(blockIndex), data.name, [])[data.index ?? 0]
+        verify(run)
+        verify(run.height >= 2 * data.lineHeight, "the text takes several lines")
+        compare(run.height % data.lineHeight, 0)
+        // Selectable text tells where its lines are: each one line height below the last.
+        if (run.positionToRectangle) {
+            compare(run.height, run.lineCount * data.lineHeight)
+            const first = run.positionToRectangle(0)
+            const last = run.positionToRectangle(run.length)
+            compare(last.y - first.y, (run.lineCount - 1) * data.lineHeight)
+        }
+    }
+
+    function test_ownSpaceInATightList_data() {
+        return [
+            { tag: "code block", text: "- item\n  ```\n  code\n  ```\n- next\n", name: "codeBlock" },
+            { tag: "quote", text: "- item\n  > quoted\n- next\n", name: "quoteBlock" },
+        ]
+    }
+
+    // In a tight list nothing else spaces its blocks: the code block or quote keeps 8 px of
+    // its own above and below (the item adds its 4 px below).
+    function test_ownSpaceInATightList(data) {
+        const block = firstBlock(data.text)
+        const box = rectIn(findAll(block, data.name, [])[0], block)
+        const runs = findAll(block, "textRun", []).map(run => rectIn(run, block))
+        const above = runs[0]
+        const next = runs[runs.length - 1]
+        compare(box.y - (above.y + above.height), 8)
+        compare(next.y - (box.y + box.height), 8 + 4)
+    }
+}
