@@ -250,9 +250,11 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs)
         map.insert(QStringLiteral("plainRows"), plainRows);
         break;
     }
+    case markdown::Node::Kind::Footnotes:
+        map.insert(QStringLiteral("start"), node.start);
+        break;
     case markdown::Node::Kind::Quote:
     case markdown::Node::Kind::ThematicBreak:
-    case markdown::Node::Kind::Footnotes:
         break;
     }
     if (!node.children.empty()) {

@@ -4,6 +4,7 @@
 #include "markdown_style.h"
 
 #include "inline_pass_guard.h"
+#include "input_bounds.h"
 #include "parse_arena.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -18,7 +19,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <string_view>
+#include <time.h>
 
 namespace markdown {
 namespace {
@@ -34,6 +37,12 @@ constexpr int maxInlineNesting = 32;
 // the window for minutes.
 constexpr qsizetype maxRunBytes = 32768;
 constexpr qsizetype maxRunMarkup = 512 * 1024;
+
+// Lists and the footnotes come in top-level blocks of at most this many items, code and HTML
+// blocks of at most this many lines: a block is laid out whole, on the UI thread, once any of it
+// nears the viewport.
+constexpr std::size_t blockItems = 200;
+constexpr int blockLines = 500;
 
 constexpr const char *extensionNames[] = {"table", "strikethrough", "autolink", "tasklist"};
 
@@ -363,19 +372,28 @@ public:
                 continue;
             m_blockIndex = int(m_document.blocks.size());
             m_cuts.clear();
+            if (cmark_node_get_type(child) == CMARK_NODE_LIST) {
+                pushList(child);
+                continue;
+            }
             Node block = convertBlock(child, 0);
             if (block.kind == Node::Kind::Paragraph && !m_cuts.empty())
                 pushPieces(std::move(block));
+            else if (block.kind == Node::Kind::Code || block.kind == Node::Kind::Html)
+                pushLines(std::move(block));
             else
                 m_document.blocks.push_back(std::move(block));
         }
 
-        if (!definitions.empty()) {
+        // The notes come in blocks of blockItems, numbered on from the block before.
+        for (std::size_t first = 0; first < definitions.size(); first += blockItems) {
             m_blockIndex = int(m_document.blocks.size());
             Node footnotes;
             footnotes.kind = Node::Kind::Footnotes;
-            footnotes.children.reserve(definitions.size());
-            for (std::size_t i = 0; i < definitions.size(); ++i) {
+            footnotes.start = int(first) + 1;
+            const std::size_t end = std::min(definitions.size(), first + blockItems);
+            footnotes.children.reserve(end - first);
+            for (std::size_t i = first; i < end; ++i) {
                 Node definition;
                 definition.kind = Node::Kind::FootnoteDefinition;
                 definition.text = QString::fromUtf8(m_footnoteLabels[i]);
@@ -404,6 +422,60 @@ private:
             m_document.blocks.push_back(std::move(piece));
             begin = end;
         }
+    }
+
+    // A list of more than blockItems items becomes one block per blockItems items, numbered on,
+    // so the view lays out only the part in sight.
+    void pushList(cmark_node *list)
+    {
+        Node block;
+        int number = 0;
+        for (cmark_node *item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
+            if (block.children.size() == blockItems) {
+                m_document.blocks.push_back(std::move(block));
+                m_blockIndex = int(m_document.blocks.size());
+            }
+            if (block.children.empty()) {
+                block = Node();
+                block.kind = Node::Kind::List;
+                block.ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
+                block.start = block.ordered ? cmark_node_get_list_start(list) + number : 1;
+                block.tight = cmark_node_get_list_tight(list) != 0;
+            }
+            block.children.push_back(convertListItem(item, 1));
+            ++number;
+        }
+        m_document.blocks.push_back(std::move(block));
+    }
+
+    // A code or HTML block of more than blockLines lines becomes one block per blockLines lines.
+    void pushLines(Node block)
+    {
+        qsizetype start = 0;
+        int lines = 0;
+        const QString &text = block.text;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != QLatin1Char('\n') || ++lines < blockLines)
+                continue;
+            Node part = block;
+            part.text = text.sliced(start, i - start);
+            m_document.blocks.push_back(std::move(part));
+            start = i + 1;
+            lines = 0;
+        }
+        if (start > 0)
+            block.text = text.sliced(start);
+        m_document.blocks.push_back(std::move(block));
+    }
+
+    Node convertListItem(cmark_node *item, int depth)
+    {
+        Node entry;
+        entry.kind = Node::Kind::ListItem;
+        if (isTypeString(item, "tasklist"))
+            entry.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 2 : 1;
+        convertBlocks(item, entry.children, depth);
+        return entry;
     }
 
     void convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth)
@@ -447,14 +519,8 @@ private:
                 block.start = cmark_node_get_list_start(node);
             block.tight = cmark_node_get_list_tight(node) != 0;
             for (cmark_node *item = cmark_node_first_child(node); item;
-                 item = cmark_node_next(item)) {
-                Node entry;
-                entry.kind = Node::Kind::ListItem;
-                if (isTypeString(item, "tasklist"))
-                    entry.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 2 : 1;
-                convertBlocks(item, entry.children, depth + 1);
-                block.children.push_back(std::move(entry));
-            }
+                 item = cmark_node_next(item))
+                block.children.push_back(convertListItem(item, depth + 1));
             break;
         case CMARK_NODE_CODE_BLOCK: {
             block.kind = Node::Kind::Code;
@@ -802,112 +868,6 @@ private:
     Document m_document;
 };
 
-// cmark-gfm pads every table row to the width of the header, so a wide header over many short
-// lines asks for cells the text never paid for (19 KB can ask for millions, about 1 GB). Count
-// that padding over the whole text before parsing; once it passes a budget of maxTableCells plus
-// one cell per byte, a blank line goes in before the next row, which ends the table there and
-// leaves the rows after it as plain text.
-class TablePaddingBound {
-public:
-    // The bounded text, or a null array when the text needs no change.
-    static QByteArray apply(QByteArrayView source)
-    {
-        TablePaddingBound bound(source);
-        return bound.run();
-    }
-
-private:
-    explicit TablePaddingBound(QByteArrayView source)
-        : m_source(source), m_budget(qint64(maxTableCells) + source.size())
-    {
-    }
-
-    QByteArray run()
-    {
-        const char *s = m_source.constData();
-        const qsizetype size = m_source.size();
-        QByteArray out;
-        qsizetype copied = 0;
-        bool previousBlank = true;
-        qint64 columns = 0; // of the table being read, 0 outside tables
-        for (qsizetype start = 0; start < size;) {
-            qsizetype end = start;
-            while (end < size && s[end] != '\n' && s[end] != '\r')
-                ++end;
-            const QByteArrayView line(s + start, end - start);
-            const bool blank = isBlank(line);
-            if (columns > 0) {
-                if (blank) {
-                    columns = 0;
-                } else {
-                    const qint64 cells = qBound<qint64>(1, line.count('|') - 1, columns);
-                    m_padding += columns - cells;
-                    if (m_padding > m_budget) {
-                        out.append(s + copied, start - copied);
-                        out.append('\n');
-                        copied = start;
-                        columns = 0;
-                    }
-                }
-            } else if (!previousBlank) {
-                columns = delimiterCells(line);
-            }
-            previousBlank = blank;
-            // Lines end as cmark ends them: LF, CR LF or CR.
-            start = end + (end + 1 < size && s[end] == '\r' && s[end + 1] == '\n' ? 2 : 1);
-        }
-        if (copied == 0)
-            return {};
-        out.append(s + copied, size - copied);
-        return out;
-    }
-
-    static bool isBlank(QByteArrayView line)
-    {
-        for (char c : line) {
-            if (c != ' ' && c != '\t' && c != '>')
-                return false;
-        }
-        return true;
-    }
-
-    // The number of cells of a table's delimiter row ("| --- | :-: |"), or 0 when the line is
-    // not one. Block-quote markers and indentation in front are passed over.
-    static qint64 delimiterCells(QByteArrayView line)
-    {
-        qint64 cells = 0;
-        bool pipe = false;
-        bool dashes = false;
-        for (char c : line) {
-            switch (c) {
-            case '-':
-                dashes = true;
-                break;
-            case '|':
-                pipe = true;
-                if (dashes)
-                    ++cells;
-                dashes = false;
-                break;
-            case ':':
-            case ' ':
-            case '\t':
-            case '>':
-                break;
-            default:
-                return 0;
-            }
-        }
-        if (dashes)
-            ++cells;
-        return pipe ? cells : 0;
-    }
-
-    const QByteArrayView m_source;
-    const qint64 m_budget;
-    qint64 m_padding = 0;
-};
-
 // ---- parsing in pieces ------------------------------------------------------------------------
 
 constexpr int parseOptions = CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES;
@@ -942,6 +902,49 @@ bool endsOpen(cmark_node *root, QByteArrayView text)
     if (type != CMARK_NODE_CODE_BLOCK && type != CMARK_NODE_HTML_BLOCK)
         return false;
     return cmark_node_get_end_line(last) >= lineCount(text);
+}
+
+// What the reader sees of a piece that took too long to parse: a note, then its source as plain
+// text, a paragraph per stretch of lines so that the view lays out only the part in sight.
+Document plainTextDocument(QByteArrayView text)
+{
+    constexpr int linesPerBlock = 50;
+    constexpr qsizetype bytesPerBlock = 8192;
+    Document document;
+    Segment note;
+    note.html = "<i>This part of the document took too long to read as Markdown; it is shown as "
+                "plain text.</i>";
+    document.blocks.emplace_back();
+    document.blocks.back().content.push_back(std::move(note));
+
+    const char *s = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        int lines = 0;
+        while (end < size && lines < linesPerBlock && end - start < bytesPerBlock) {
+            if (s[end] == '\n' || s[end] == '\r')
+                ++lines;
+            ++end;
+        }
+        // Never between the bytes of one character.
+        while (end < size && (uchar(s[end]) & 0xC0) == 0x80)
+            ++end;
+        QByteArray html;
+        const QByteArray chunk =
+            QByteArray(s + start, end - start).replace("\r\n", "\n").replace('\r', '\n');
+        const Bytes bytes{chunk.constData(), chunk.size()};
+        appendEscapedLines(html, bytes);
+        if (hasVisibleText(bytes)) {
+            Segment segment;
+            segment.html = std::move(html);
+            document.blocks.emplace_back();
+            document.blocks.back().content.push_back(std::move(segment));
+        }
+        start = end;
+    }
+    return document;
 }
 
 Piece parsePiece(QByteArrayView text, bool checkEnd)
@@ -1094,59 +1097,142 @@ private:
     }
 };
 
-// Runs parsePiece over the pieces on the pool's threads and the calling one.
-std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype> &starts,
-                               std::stop_token stop)
+double threadCpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Parses the pieces on the pool's threads while the calling thread watches them: a piece whose
+// parse has used more processor time than the budget allows is given up and shown as plain text
+// (plainTextDocument). cmark cannot be interrupted, so its thread runs on to the end and its
+// result is dropped; the job owns the text so that such a thread never reads freed memory.
+// Processor time, not elapsed time, so that a busy machine does not turn a document into plain
+// text.
+// The last piece's end is checked when the text goes on past it (checkLastEnd).
+std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &starts,
+                               bool checkLastEnd, std::stop_token stop, const ParseBudget &budget)
 {
     // Never destroyed, so quitting does not wait for a piece still being parsed.
     static QThreadPool &pool = *new QThreadPool;
+    enum class State { Waiting, Running, Done, GivenUp };
     struct Job {
-        QByteArrayView text;
+        QByteArray text;
         std::vector<qsizetype> starts;
         std::stop_token stop;
+        ParseBudget budget;
         std::size_t count = 0;
-        std::vector<Piece> pieces;
+        bool checkLastEnd = false;
         std::atomic<std::size_t> next{0};
         std::mutex mutex;
-        std::condition_variable finished;
+        std::condition_variable changed;
+        // Guarded by mutex:
+        std::vector<Piece> pieces;
+        std::vector<State> states;
+        std::vector<clockid_t> clocks;
+        std::vector<double> startedAt; // processor time of the piece's thread at its start
         std::size_t done = 0;
         std::exception_ptr failure;
 
+        bool overBudget(std::size_t i, double spentMs) const
+        {
+            return budget.limited &&
+                   spentMs > budget.baseMs + budget.msPerMb * double(slice(i).size()) / 1e6;
+        }
+
+        // With the mutex held.
+        void giveUp(std::size_t i)
+        {
+            states[i] = State::GivenUp;
+            pieces[i] = Piece();
+            pieces[i].document = plainTextDocument(slice(i));
+            pieces[i].document.piecesGivenUp = 1;
+            ++done;
+        }
+
+        QByteArrayView slice(std::size_t i) const
+        {
+            const qsizetype begin = starts[i];
+            const qsizetype end = i + 1 < count ? starts[i + 1] : text.size();
+            return QByteArrayView(text).sliced(begin, end - begin);
+        }
+
         void work()
         {
+            clockid_t clock{};
+            if (pthread_getcpuclockid(pthread_self(), &clock) != 0)
+                clock = CLOCK_THREAD_CPUTIME_ID;
             for (std::size_t i; (i = next++) < count;) {
-                const qsizetype begin = starts[i];
-                const qsizetype end = i + 1 < count ? starts[i + 1] : text.size();
+                {
+                    const std::lock_guard lock(mutex);
+                    if (states[i] != State::Waiting)
+                        continue;
+                    states[i] = State::Running;
+                    clocks[i] = clock;
+                    startedAt[i] = threadCpuMs(clock);
+                }
+                Piece piece;
                 std::exception_ptr error;
                 try {
                     if (!stop.stop_requested())
-                        pieces[i] = parsePiece(text.sliced(begin, end - begin), i + 1 < count);
+                        piece = parsePiece(slice(i), i + 1 < count || checkLastEnd);
                 } catch (...) {
                     error = std::current_exception();
                 }
+                // A piece that ran past its budget is given up even when it ends before the
+                // watch saw it: what the reader gets does not depend on the watch's timing.
+                const bool over = overBudget(i, threadCpuMs(clock) - startedAt[i]);
                 const std::lock_guard lock(mutex);
+                if (states[i] == State::GivenUp)
+                    continue;
+                if (over) {
+                    giveUp(i);
+                    changed.notify_all();
+                    continue;
+                }
+                states[i] = State::Done;
+                pieces[i] = std::move(piece);
                 if (error)
                     failure = error;
-                if (++done == count)
-                    finished.notify_all();
+                ++done;
+                changed.notify_all();
             }
         }
     };
     auto job = std::make_shared<Job>();
-    job->text = text;
+    job->text = std::move(text);
     job->starts = starts;
     job->stop = std::move(stop);
     job->count = starts.size();
-    job->pieces.resize(starts.size());
-    // A helper that starts late finds no piece left and touches nothing else.
-    const int helpers = qMin(qMax(1, QThread::idealThreadCount() - 1), int(starts.size()) - 1);
-    if (pool.maxThreadCount() < helpers)
-        pool.setMaxThreadCount(helpers);
+    job->checkLastEnd = checkLastEnd;
+    job->budget = budget;
+    job->pieces.resize(job->count);
+    job->states.assign(job->count, State::Waiting);
+    job->clocks.resize(job->count);
+    job->startedAt.assign(job->count, 0);
+
+    // Threads held by pieces given up still count against the pool's limit.
+    const int helpers = qMin(QThread::idealThreadCount(), int(job->count));
+    pool.setMaxThreadCount(qMax(pool.maxThreadCount(), pool.activeThreadCount() + helpers));
     for (int i = 0; i < helpers; ++i)
         pool.start([job] { job->work(); });
-    job->work();
+
     std::unique_lock lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->done == job->count; });
+    while (job->done < job->count) {
+        job->changed.wait_for(lock, std::chrono::milliseconds(10));
+        if (job->stop.stop_requested()) {
+            // The caller no longer wants the result: nothing is waited for.
+            for (State &state : job->states)
+                state = State::GivenUp;
+            return {};
+        }
+        for (std::size_t i = 0; i < job->count; ++i) {
+            if (job->states[i] == State::Running &&
+                job->overBudget(i, threadCpuMs(job->clocks[i]) - job->startedAt[i]))
+                job->giveUp(i);
+        }
+    }
     if (job->failure)
         std::rethrow_exception(job->failure);
     return std::move(job->pieces);
@@ -1154,6 +1240,7 @@ std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype>
 
 void append(Document &document, Document &&piece)
 {
+    document.piecesGivenUp += piece.piecesGivenUp;
     const int offset = int(document.blocks.size());
     for (Heading &heading : piece.headings) {
         heading.blockIndex += offset;
@@ -1165,16 +1252,16 @@ void append(Document &document, Document &&piece)
 
 } // namespace
 
-Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
+namespace {
+
+Document parseText(QByteArray text, qsizetype pieceBytes, std::stop_token stop,
+                   const ParseBudget &budget)
 {
-    const QByteArray bounded = TablePaddingBound::apply(utf8);
-    const QByteArrayView text = bounded.isNull() ? utf8 : QByteArrayView(bounded);
+    if (QByteArray bounded = boundInput(text); !bounded.isNull())
+        text = std::move(bounded);
 
     const std::vector<qsizetype> starts = PieceCutter::starts(text, qMax<qsizetype>(1, pieceBytes));
-    if (starts.size() == 1)
-        return parsePiece(text, false).document;
-
-    std::vector<Piece> pieces = parsePieces(text, starts, stop);
+    std::vector<Piece> pieces = parsePieces(text, starts, false, stop, budget);
     if (stop.stop_requested())
         return {};
     Document document;
@@ -1193,22 +1280,34 @@ Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
         }
         // The cut after this piece fell inside a block left open: the piece is parsed again with
         // the next one, and if that cut fails too, with all the rest.
-        Piece merged =
-            parsePiece(text.sliced(starts[i], boundary(i + 2) - starts[i]), i + 2 < pieces.size());
+        const bool more = i + 2 < pieces.size();
+        Piece merged = std::move(
+            parsePieces(text.mid(starts[i], boundary(i + 2) - starts[i]), {0}, more, stop, budget)
+                .at(0));
         std::size_t next = i + 2;
         if (merged.endsOpen) {
-            merged = parsePiece(text.sliced(starts[i]), false);
+            merged = std::move(parsePieces(text.mid(starts[i]), {0}, false, stop, budget).at(0));
             next = pieces.size();
         }
+        if (stop.stop_requested())
+            return {};
         append(document, std::move(merged.document));
         i = next;
     }
     return document;
 }
 
+} // namespace
+
+Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop,
+               const ParseBudget &budget)
+{
+    return parseText(utf8.toByteArray(), pieceBytes, std::move(stop), budget);
+}
+
 Document parse(QStringView text, std::stop_token stop)
 {
-    return parse(QByteArrayView(text.toUtf8()), defaultPieceBytes, std::move(stop));
+    return parseText(text.toUtf8(), defaultPieceBytes, std::move(stop), ParseBudget());
 }
 
 } // namespace markdown

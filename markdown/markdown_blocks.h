@@ -87,6 +87,8 @@ struct Heading {
 struct Document {
     std::vector<Node> blocks;      // top-level blocks
     std::vector<Heading> headings; // every heading, wherever it stands, in document order
+    // Pieces of the text whose parse ran past its ParseBudget and that are shown as plain text.
+    int piecesGivenUp = 0;
 
     bool operator==(const Document &) const = default;
 };
@@ -99,13 +101,24 @@ inline constexpr int maxTableCells = 10000;
 // Large texts are cut into pieces of about this size that parse on several threads at once.
 inline constexpr qsizetype defaultPieceBytes = 1 << 20;
 
+// How much processor time cmark-gfm may spend on one piece of text before the piece is shown as
+// plain text instead. The input bounds keep ordinary and known hostile texts far below it; this
+// catches the shapes nobody has thought of yet.
+struct ParseBudget {
+    bool limited = true;
+    double baseMs = 300;
+    double msPerMb = 600;
+
+    static ParseBudget unlimited() { return {false, 0, 0}; }
+};
+
 // Parses GitHub-flavoured Markdown (tables, strikethrough, autolinks, task lists, footnotes).
 // Never fails: what is not Markdown is text. Safe to call from any thread. The result is the same
 // whatever the piece size; tests pass small ones.
-// Once `stop` is requested, pieces not yet started are left out: the caller no longer wants the
-// result.
+// Once `stop` is requested, the parse returns at once with an empty document: the caller no
+// longer wants the result.
 Document parse(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes,
-               std::stop_token stop = {});
+               std::stop_token stop = {}, const ParseBudget &budget = {});
 Document parse(QStringView text, std::stop_token stop = {});
 
 } // namespace markdown

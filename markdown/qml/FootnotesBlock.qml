@@ -1,4 +1,5 @@
-// The footnote definitions at the end of a document.
+// The footnote definitions at the end of a document: the notes from number node.start on, under
+// a rule when they are the first.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark.Markdown
@@ -11,7 +12,12 @@ Column {
 
     spacing: 4
 
-    Rectangle { width: root.width; height: 1; color: MarkdownStyle.ruleColor }
+    Rectangle {
+        visible: root.node.start === 1
+        width: root.width
+        height: 1
+        color: MarkdownStyle.ruleColor
+    }
 
     Repeater {
         model: root.node.children || []
@@ -23,7 +29,7 @@ Column {
 
             Text {
                 width: 32
-                text: (footnote.index + 1) + "."
+                text: (root.node.start + footnote.index) + "."
                 font.pixelSize: 14
                 color: MarkdownStyle.mutedTextColor
             }

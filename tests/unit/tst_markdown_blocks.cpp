@@ -150,6 +150,8 @@ class TestMarkdownBlocks : public QObject {
 private slots:
     void blockNumbering_data();
     void blockNumbering();
+    void largeBlocksComeInParts_data();
+    void largeBlocksComeInParts();
     void headings_data();
     void headings();
     void headingKeepsFormatting();
@@ -214,6 +216,91 @@ void TestMarkdownBlocks::blockNumbering()
         QVERIFY(document.headings.empty());
 }
 
+// A block is laid out whole once any of it is near the viewport, so very long lists, code and
+// HTML blocks and the footnotes come as several blocks that together show the same.
+void TestMarkdownBlocks::largeBlocksComeInParts_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("expected"); // kind and size of each block
+
+    const auto items = [](const QString &marker, int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += marker + QStringLiteral(" item\n");
+        return s;
+    };
+    const auto lines = [](int count) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << QStringLiteral("line %1").arg(i);
+        return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    };
+    QTest::newRow("200 items stay one list")
+        << items(QStringLiteral("-"), 200) << QStringLiteral("list 200 from 1");
+    QTest::newRow("450 items") << items(QStringLiteral("-"), 450)
+                               << QStringLiteral("list 200 from 1, list 200 from 1, "
+                                                 "list 50 from 1");
+    QTest::newRow("ordered items number on")
+        << QStringLiteral("7. a\n") + items(QStringLiteral("8."), 249)
+        << QStringLiteral("list 200 from 7, list 50 from 207");
+    QTest::newRow("500 code lines stay one block")
+        << QStringLiteral("```c\n") + lines(500) + QStringLiteral("```\n")
+        << QStringLiteral("code 500");
+    QTest::newRow("1200 code lines")
+        << QStringLiteral("```c\n") + lines(1200) + QStringLiteral("```\n")
+        << QStringLiteral("code 500, code 500, code 200");
+    QTest::newRow("700 lines of HTML")
+        << QStringLiteral("<div>\n") + lines(699) << QStringLiteral("html 500, html 200");
+    QTest::newRow("450 footnotes")
+        <<
+        [] {
+            QString s;
+            for (int i = 1; i <= 450; ++i)
+                s += QStringLiteral("a[^%1] ").arg(i);
+            s += QStringLiteral("\n\n");
+            for (int i = 1; i <= 450; ++i)
+                s += QStringLiteral("[^%1]: note %1\n").arg(i);
+            return s;
+        }()
+        << QStringLiteral("paragraph 0, footnotes 200 from 1, footnotes 200 from 201, "
+                          "footnotes 50 from 401");
+}
+
+void TestMarkdownBlocks::largeBlocksComeInParts()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, expected);
+    const Document document = markdown::parse(markdown);
+    QStringList described;
+    QString code;
+    for (const Node &block : document.blocks) {
+        switch (block.kind) {
+        case Node::Kind::List:
+        case Node::Kind::Footnotes:
+            described << QStringLiteral("%1 %2 from %3")
+                             .arg(kindName(block.kind))
+                             .arg(block.children.size())
+                             .arg(block.start);
+            break;
+        case Node::Kind::Code:
+        case Node::Kind::Html:
+            described << kindName(block.kind) + QLatin1Char(' ') +
+                             QString::number(block.text.count(QLatin1Char('\n')) + 1);
+            code += block.text + QLatin1Char('\n');
+            break;
+        default:
+            described << kindName(block.kind) + QStringLiteral(" 0");
+        }
+    }
+    QCOMPARE(described.join(QStringLiteral(", ")), expected);
+    // Nothing of the code is lost or doubled at the seams.
+    if (!code.isEmpty()) {
+        const QString body = markdown.section(QLatin1Char('\n'), markdown.startsWith(u'`') ? 1 : 0,
+                                              markdown.startsWith(u'`') ? -3 : -2);
+        QCOMPARE(code.chopped(1), body);
+    }
+}
+
 void TestMarkdownBlocks::headings_data()
 {
     QTest::addColumn<QString>("markdown");
@@ -233,10 +320,16 @@ void TestMarkdownBlocks::headings_data()
     QTest::newRow("in a footnote")
         << QStringLiteral("x[^n]\n\n[^n]: # Note head\n\n# After\n") << QList<int>{1, 1}
         << QList<int>{1, 2} << QStringList{"After", "Note head"};
-    QTest::newRow("below the depth bound")
-        << repeated(QStringLiteral(">"), markdown::maxContainerDepth + 8) +
-               QStringLiteral(" # Deep\n\n## Next\n")
-        << QList<int>{1, 2} << QList<int>{0, 1} << QStringList{"Deep", "Next"};
+    QTest::newRow("below the depth bound") <<
+        [] {
+            // Lists nested by indentation: more markers than that on one line are text.
+            QString s;
+            for (int i = 0; i < markdown::maxContainerDepth + 4; ++i)
+                s += QString(2 * i, QLatin1Char(' ')) + QStringLiteral("- item\n");
+            return s + QString(2 * (markdown::maxContainerDepth + 4), QLatin1Char(' ')) +
+                   QStringLiteral("# Deep\n\n## Next\n");
+        }() << QList<int>{1, 2} << QList<int>{0, 1}
+                                           << QStringList{"Deep", "Next"};
     QTest::newRow("not headings") << QStringLiteral("#no\n\n    # code\n\n\\# escaped\n")
                                   << QList<int>{} << QList<int>{} << QStringList{};
 }
@@ -608,9 +701,10 @@ void TestMarkdownBlocks::hostileInputs_data()
 
     const int bound = markdown::maxContainerDepth;
 
+    // Past the bound the markers are text.
     QTest::newRow("10,000 nested quotes")
         << repeated(QStringLiteral(">"), 10000) + QStringLiteral(" deep *end*\n")
-        << QStringLiteral("quote") << QStringLiteral("deep end") << bound;
+        << QStringLiteral("quote") << QStringLiteral("&gt;&gt; deep <i>end</i>") << bound;
     QTest::newRow("10,000 nested bullet items")
         << repeated(QStringLiteral("- "), 10000) + QStringLiteral("leaf\n")
         << QStringLiteral("list") << QStringLiteral("leaf") << bound;
@@ -640,9 +734,10 @@ void TestMarkdownBlocks::hostileInputs_data()
     QTest::newRow("carriage returns only")
         << QStringLiteral("# A\r\rpara\rmore\r- x\r- y\r\r```\rc\r```\r")
         << QStringLiteral("heading paragraph list code") << QStringLiteral("para more") << 1;
+    // Too many openers for one paragraph: it goes on in more.
     QTest::newRow("nested links and images")
         << repeated(QStringLiteral("[![a"), 5000) + repeated(QStringLiteral("](i)](u)"), 5000)
-        << QStringLiteral("paragraph") << QString() << 0;
+        << QString() << QStringLiteral("[![a") << 0;
     QTest::newRow("many footnotes") <<
         [] {
             QString s;
@@ -652,8 +747,8 @@ void TestMarkdownBlocks::hostileInputs_data()
             for (int i = 0; i < 3000; ++i)
                 s += QStringLiteral("[^%1]: n%1\n").arg(i);
             return s;
-        }() << QStringLiteral("paragraph footnotes")
-                                    << QStringLiteral("#fn-2999\"") << 1;
+        }() << QString() << QStringLiteral("#fn-2999\"")
+                                    << 1;
 }
 
 void TestMarkdownBlocks::hostileInputs()
@@ -682,14 +777,15 @@ void TestMarkdownBlocks::hostileInputs()
 
 void TestMarkdownBlocks::emphasisNestingIsBounded()
 {
-    const int depth = 10000;
+    // Deep, but with few enough openers to stay one paragraph.
+    const int depth = 300;
     const QString source =
         repeated(QStringLiteral("*"), depth) + QStringLiteral("core ![i](p.png)") +
-        repeated(QStringLiteral(" ![i](p.png)"), 200) + repeated(QStringLiteral("*"), depth);
+        repeated(QStringLiteral(" ![i](p.png)"), 100) + repeated(QStringLiteral("*"), depth);
     const Document document = markdown::parse(source);
     QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
     const Inline &content = document.blocks.front().content;
-    QCOMPARE(content.size(), std::size_t(202));
+    QCOMPARE(content.size(), std::size_t(102));
     QVERIFY(html(content).contains(QStringLiteral("core")));
     // Every run is balanced and its tag nesting stays shallow.
     for (const Segment &segment : content) {
