@@ -540,14 +540,16 @@ private:
     {
         const QByteArrayView rest = line.sliced(prefix.restStart);
         const int openers = openerCost(rest);
+        const qsizetype maxBytes =
+            prefix.restStart > 0 ? maxNestedParagraphBytes : maxParagraphBytes;
         if (m_paragraph.open && (m_paragraph.openers + openers > maxParagraphOpeners ||
-                                 m_paragraph.bytes + rest.size() > maxParagraphBytes ||
+                                 m_paragraph.bytes + rest.size() > maxBytes ||
                                  m_paragraph.lines + 1 > maxParagraphLines)) {
             // A blank line in the same block quotes ends the paragraph there.
             insert(start, QByteArray(prefix.quotes, '>') + '\n');
             m_paragraph = {};
         }
-        if (openers <= maxParagraphOpeners && rest.size() <= maxParagraphBytes) {
+        if (openers <= maxParagraphOpeners && rest.size() <= maxBytes) {
             m_paragraph.open = true;
             m_paragraph.definitionsOnly = false;
             m_paragraph.openers += openers;
@@ -555,13 +557,13 @@ private:
             ++m_paragraph.lines;
             return;
         }
-        cutLongLine(start + prefix.restStart, rest);
+        cutLongLine(start + prefix.restStart, rest, maxBytes);
     }
 
     // Cuts a line that is too long for one paragraph into paragraphs, between words where
     // there is a space nearby. What follows a cut starts a new paragraph at the margin; a
     // punctuation character there is escaped so that it starts no block.
-    void cutLongLine(qsizetype start, QByteArrayView rest)
+    void cutLongLine(qsizetype start, QByteArrayView rest, qsizetype maxBytes)
     {
         const char *const end = rest.data() + rest.size();
         qsizetype from = 0; // where the current paragraph starts
@@ -571,8 +573,7 @@ private:
             const int cost = openerCost(rest.data() + i, end);
             if (i > from && isSpace(rest[i - 1]) && !isSpace(rest[i]))
                 wordStart = i;
-            if (i > from &&
-                (openers + cost > maxParagraphOpeners || i - from >= maxParagraphBytes)) {
+            if (i > from && (openers + cost > maxParagraphOpeners || i - from >= maxBytes)) {
                 qsizetype cut = wordStart > from && i - wordStart < 256 ? wordStart : i;
                 while (cut > from + 1 && (uchar(rest[cut]) & 0xC0) == 0x80)
                     --cut;

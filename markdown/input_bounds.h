@@ -17,8 +17,9 @@
 //   rest of the line is text.
 // - Paragraphs: one that grows past maxParagraphOpeners inline openers (the characters that start
 //   emphasis, links, images, code spans, raw HTML and e-mail autolinks, the costlier ones counted
-//   several times), maxParagraphBytes or maxParagraphLines lines is ended with a blank line and
-//   goes on as a new paragraph; a line that is too long alone is cut between words.
+//   several times), maxParagraphBytes (maxNestedParagraphBytes inside a block quote or a list) or
+//   maxParagraphLines lines is ended with a blank line and goes on as a new paragraph; a line
+//   that is too long alone is cut between words.
 // - Tables: a delimiter row of more than maxTableColumns cells is escaped (the table is shown as
 //   text), and once the padding of short rows passes a budget of maxTablePadding cells plus one
 //   per byte, a blank line ends the table.
@@ -32,7 +33,9 @@ inline constexpr int maxLineContainers = 16;
 inline constexpr int maxListIndent = 4 * maxLineContainers;
 inline constexpr int maxParagraphOpeners = 1000;
 inline constexpr qsizetype maxParagraphBytes = 16 << 20;
-inline constexpr int maxParagraphLines = 2000;
+// Within block quotes and lists a paragraph is laid out with its whole block, at once.
+inline constexpr qsizetype maxNestedParagraphBytes = 32 * 1024;
+inline constexpr int maxParagraphLines = 500;
 inline constexpr int maxTableColumns = 1000;
 inline constexpr qint64 maxTablePadding = 10000;
 

@@ -35,8 +35,11 @@ constexpr int maxInlineNesting = 32;
 // own, at a space where there is one nearby. Text layout is not linear in the length of one
 // paragraph, and a run is laid out on the UI thread in one piece: a single line of 5 MB would hold
 // the window for minutes.
-constexpr qsizetype maxRunBytes = 32768;
-constexpr qsizetype maxRunMarkup = 512 * 1024;
+constexpr qsizetype maxRunBytes = 8192;
+constexpr qsizetype maxRunMarkup = 128 * 1024;
+// A run also ends inside a word this long: the line breaker goes through a word longer than the
+// line character by character, and a few of those hold the window for a long time.
+constexpr qsizetype maxWordBytes = 2048;
 
 // Lists and the footnotes come in top-level blocks of at most this many items, code and HTML
 // blocks of at most this many lines: a block is laid out whole, on the UI thread, once any of it
@@ -202,13 +205,14 @@ public:
             const qsizetype room = qMax<qsizetype>(maxRunBytes - m_textBytes, 1024);
             if (piece.size > room)
                 piece.size = cutPoint(bytes, room);
+            const bool wordTooLong = cutLongWord(piece);
             appendEscaped(m_html, piece);
             m_textBytes += piece.size;
             if (!m_hasContent)
                 m_hasContent = hasVisibleText(piece);
             bytes.data += piece.size;
             bytes.size -= piece.size;
-            breakIfLong();
+            breakIfLong(wordTooLong);
         }
     }
 
@@ -300,10 +304,26 @@ private:
             m_html.append(it->close);
     }
 
-    // Ends the run between two pieces of text, where no tag is half written.
-    void breakIfLong()
+    // Shortens the piece to end where its word grows past maxWordBytes; answers whether it did.
+    bool cutLongWord(Bytes &piece)
     {
-        if ((m_textBytes < maxRunBytes && m_html.size() < maxRunMarkup) || !m_hasContent)
+        for (qsizetype i = 0; i < piece.size; ++i) {
+            const char c = piece.data[i];
+            if (c == ' ' || c == '\t' || c == '\n') {
+                m_wordBytes = 0;
+            } else if (++m_wordBytes > maxWordBytes && (uchar(c) & 0xC0) != 0x80 && i > 0) {
+                piece.size = i;
+                m_wordBytes = 0;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Ends the run between two pieces of text, where no tag is half written.
+    void breakIfLong(bool force = false)
+    {
+        if ((!force && m_textBytes < maxRunBytes && m_html.size() < maxRunMarkup) || !m_hasContent)
             return;
         closeAll();
         finishRun();
@@ -343,6 +363,7 @@ private:
     QByteArray m_html;
     bool m_hasContent = false;
     qsizetype m_textBytes = 0; // text of the run, markup aside
+    qsizetype m_wordBytes = 0; // of the word the text ends in
     int m_depth = 0;
     std::vector<OpenTag> m_open;
     Inline m_segments;
@@ -893,7 +914,7 @@ int lineCount(QByteArrayView text)
 // a fenced code block or an HTML block: one of those left open would have taken the heading in.
 // Such a block reaches the last line of the piece. (So does one closed on that very line; the
 // cutter avoids those cuts, and one missed only costs a parse of the two pieces together.)
-bool endsOpen(cmark_node *root, QByteArrayView text)
+bool endsOpen(cmark_node *root, int lines)
 {
     cmark_node *last = cmark_node_last_child(root);
     if (!last)
@@ -901,7 +922,7 @@ bool endsOpen(cmark_node *root, QByteArrayView text)
     const cmark_node_type type = cmark_node_get_type(last);
     if (type != CMARK_NODE_CODE_BLOCK && type != CMARK_NODE_HTML_BLOCK)
         return false;
-    return cmark_node_get_end_line(last) >= lineCount(text);
+    return cmark_node_get_end_line(last) >= lines;
 }
 
 // What the reader sees of a piece that took too long to parse: a note, then its source as plain
@@ -947,7 +968,9 @@ Document plainTextDocument(QByteArrayView text)
     return document;
 }
 
-Piece parsePiece(QByteArrayView text, bool checkEnd)
+// Parses a piece after the prelude of link reference definitions (see PieceCutter). A text with a
+// prelude has no footnote definitions, whose labels are read back by line (Converter).
+Piece parsePiece(QByteArrayView prelude, QByteArrayView text, bool checkEnd)
 {
     const Shared &extensions = shared();
     ParseArena arena;
@@ -955,6 +978,8 @@ Piece parsePiece(QByteArrayView text, bool checkEnd)
     cmark_parser *parser = cmark_parser_new_with_mem(parseOptions, ParseArena::allocator());
     for (cmark_syntax_extension *extension : extensions.extensions)
         cmark_parser_attach_syntax_extension(parser, extension);
+    if (!prelude.isEmpty())
+        cmark_parser_feed(parser, prelude.data(), std::size_t(prelude.size()));
     cmark_parser_feed(parser, text.data(), std::size_t(text.size()));
     cmark_node *root = nullptr;
     {
@@ -965,7 +990,7 @@ Piece parsePiece(QByteArrayView text, bool checkEnd)
 
     Piece piece;
     if (root) {
-        piece.endsOpen = checkEnd && endsOpen(root, text);
+        piece.endsOpen = checkEnd && endsOpen(root, lineCount(prelude) + lineCount(text));
         piece.document = Converter(text, extensions).convert(root);
     }
     // The tree is not freed node by node: it goes with the arena.
@@ -973,27 +998,41 @@ Piece parsePiece(QByteArrayView text, bool checkEnd)
 }
 
 // Where a large text can be cut so that its pieces parse alone as they would together: before an
-// ATX heading at the margin, outside fenced code and HTML comments, and not right after the line
-// that closed one. Link reference and footnote definitions reach across the whole text, so a text
-// that may hold one ("]:") is not cut at all. A cut that still lies inside an open block is caught
+// ATX heading at the margin or a paragraph that starts at the margin after a blank line, outside
+// fenced code and HTML blocks that blank lines do not end, and not right after the line that
+// closed one. A cut that still lies inside an open block is caught
 // by endsOpen().
+//
+// Link reference definitions reach across the whole text, so every piece is parsed after a
+// prelude that holds them all, in document order (the first of two with the same label wins, as
+// in the whole text). A definition is taken only where it is surely one: a line at the margin
+// that opens like "[label]:" after a blank line, and the lines that follow it up to the next
+// blank line. Any other "]:" outside code leaves the text whole, as do footnote definitions,
+// which are numbered across the whole text; so does a prelude that cmark reads as anything but
+// definitions.
+struct Cuts {
+    std::vector<qsizetype> starts{0};
+    QByteArray prelude;
+};
+
 class PieceCutter {
 public:
-    static std::vector<qsizetype> starts(QByteArrayView text, qsizetype pieceBytes)
+    // With preludeScale, pieces are made that many times larger than the prelude at least.
+    static Cuts cut(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     {
-        std::vector<qsizetype> starts{0};
-        if (text.size() < 2 * pieceBytes ||
-            std::string_view(text.data(), std::size_t(text.size())).find("]:") !=
-                std::string_view::npos)
-            return starts;
+        Cuts cuts;
+        if (text.size() < 2 * pieceBytes)
+            return cuts;
 
         const char *const s = text.data();
         const qsizetype size = text.size();
-        qsizetype nextCut = pieceBytes;
-        char fence = 0; // '`' or '~' while a fenced code block is open
+        std::vector<qsizetype> candidates; // where a piece may start
+        char fence = 0;                    // '`' or '~' while a fenced code block is open
         qsizetype fenceLength = 0;
-        bool comment = false;    // inside an HTML comment block
-        bool justClosed = false; // the line before closed a fence or a comment
+        QByteArray htmlEnd;      // while inside an HTML block that ends with this
+        bool justClosed = false; // the line before closed a fence or an HTML block
+        bool previousBlank = true;
+        bool definitions = false; // inside a run of link reference definitions
         for (qsizetype start = 0; start < size;) {
             const char *newline =
                 static_cast<const char *>(std::memchr(s + start, '\n', size - start));
@@ -1003,33 +1042,138 @@ public:
                 line.chop(1);
 
             bool closed = false;
+            bool blank = false;
+            const bool wasDefinitions = definitions;
             if (fence) {
                 closed = closesFence(line, fence, fenceLength);
                 if (closed)
                     fence = 0;
-            } else if (comment) {
-                closed = line.contains("-->");
-                comment = !closed;
+            } else if (!htmlEnd.isEmpty()) {
+                closed = containsNoCase(line, htmlEnd);
+                if (closed)
+                    htmlEnd.clear();
             } else if (const auto [character, length] = opensFence(line); character) {
                 fence = character;
                 fenceLength = length;
-            } else if (opensComment(line)) {
-                comment = !line.sliced(line.indexOf("<!--") + 4).contains("-->");
-                closed = !comment;
-            } else if (start >= nextCut && !justClosed && isAtxHeading(line)) {
-                starts.push_back(start);
-                nextCut = start + pieceBytes;
+                definitions = false;
+            } else if (const QByteArray ending = htmlBlockEnd(line); !ending.isEmpty()) {
+                const qsizetype opener = line.indexOf('<');
+                closed = containsNoCase(line.sliced(opener + 1), ending);
+                if (!closed)
+                    htmlEnd = ending;
+                definitions = false;
+            } else {
+                blank = isBlank(line);
+                const bool heading = isAtxHeading(line);
+                if (blank || heading) {
+                    definitions = false;
+                } else if (line.contains("]:")) {
+                    if (isDefinitionStart(line) && (previousBlank || definitions))
+                        definitions = true;
+                    else if (!definitions)
+                        return Cuts();
+                }
+                if (definitions)
+                    cuts.prelude.append(line.data(), line.size()).append('\n');
+                if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
+                    candidates.push_back(start);
             }
+            // A blank line after each run, which ends its paragraph in the prelude too.
+            if (wasDefinitions && !definitions)
+                cuts.prelude.append('\n');
+            previousBlank = blank;
             justClosed = closed;
             start = end + 1;
         }
+        const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
+        for (qsizetype candidate : candidates) {
+            if (candidate - cuts.starts.back() >= length)
+                cuts.starts.push_back(candidate);
+        }
         // A last piece much smaller than the others is not worth a thread of its own.
-        if (starts.size() > 1 && size - starts.back() < pieceBytes / 4)
-            starts.pop_back();
-        return starts;
+        if (cuts.starts.size() > 1 && size - cuts.starts.back() < length / 4)
+            cuts.starts.pop_back();
+        if (cuts.starts.size() == 1)
+            cuts.prelude.clear();
+        else if (definitions)
+            cuts.prelude.append('\n');
+        return cuts;
     }
 
 private:
+    // A line at the margin after a blank line that opens a paragraph and nothing that could go
+    // on from before the blank line (a list item would continue its list).
+    static bool startsParagraph(QByteArrayView line)
+    {
+        if (line.isEmpty())
+            return false;
+        const uchar c = uchar(line[0]);
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;
+    }
+
+    // "[label]:" at the margin, not a footnote's "[^label]:".
+    static bool isDefinitionStart(QByteArrayView line)
+    {
+        qsizetype i = 0;
+        while (i < line.size() && i < 4 && line[i] == ' ')
+            ++i;
+        if (i > 3 || i + 1 >= line.size() || line[i] != '[' || line[i + 1] == '^')
+            return false;
+        for (++i; i < line.size(); ++i) {
+            if (line[i] == '\\') {
+                ++i;
+            } else if (line[i] == '[') {
+                return false;
+            } else if (line[i] == ']') {
+                return i + 1 < line.size() && line[i + 1] == ':';
+            }
+        }
+        return false;
+    }
+
+    // For an HTML block that a blank line does not end (<pre>, <script>, <style>, <textarea>,
+    // comments, processing instructions, declarations, CDATA): what ends it. Empty otherwise.
+    static QByteArray htmlBlockEnd(QByteArrayView line)
+    {
+        qsizetype i = 0;
+        while (i < line.size() && i < 4 && line[i] == ' ')
+            ++i;
+        if (i > 3 || i == line.size() || line[i] != '<')
+            return {};
+        const QByteArrayView tag = line.sliced(i + 1);
+        for (const char *name : {"pre", "script", "style", "textarea"}) {
+            const qsizetype length = qsizetype(std::strlen(name));
+            if (startsWithNoCase(tag, name) && (tag.size() == length || tag[length] == ' ' ||
+                                                tag[length] == '\t' || tag[length] == '>'))
+                return QByteArray("</") + name + '>';
+        }
+        if (tag.startsWith("!--"))
+            return "-->";
+        if (tag.startsWith("![CDATA["))
+            return "]]>";
+        if (tag.startsWith('?'))
+            return "?>";
+        if (tag.size() > 1 && tag[0] == '!' && tag[1] >= 'A' && tag[1] <= 'Z')
+            return ">";
+        return {};
+    }
+
+    static bool startsWithNoCase(QByteArrayView text, const char *prefix)
+    {
+        const qsizetype length = qsizetype(std::strlen(prefix));
+        return text.size() >= length &&
+               QByteArrayView(prefix, length).compare(text.first(length), Qt::CaseInsensitive) == 0;
+    }
+
+    static bool containsNoCase(QByteArrayView text, QByteArrayView needle)
+    {
+        for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
+            if (needle.compare(text.sliced(i, needle.size()), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+
     static bool isBlank(QByteArrayView line)
     {
         for (char c : line) {
@@ -1080,14 +1224,6 @@ private:
         return fence;
     }
 
-    static bool opensComment(QByteArrayView line)
-    {
-        qsizetype i = 0;
-        while (i < line.size() && i < 4 && line[i] == ' ')
-            ++i;
-        return i <= 3 && line.sliced(i).startsWith("<!--");
-    }
-
     static bool closesFence(QByteArrayView line, char character, qsizetype length)
     {
         qsizetype after = 0;
@@ -1112,7 +1248,8 @@ double threadCpuMs(clockid_t clock)
 // text.
 // The last piece's end is checked when the text goes on past it (checkLastEnd).
 std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &starts,
-                               bool checkLastEnd, std::stop_token stop, const ParseBudget &budget)
+                               const QByteArray &prelude, bool checkLastEnd, std::stop_token stop,
+                               const ParseBudget &budget)
 {
     // Never destroyed, so quitting does not wait for a piece still being parsed.
     static QThreadPool &pool = *new QThreadPool;
@@ -1120,6 +1257,7 @@ std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &st
     struct Job {
         QByteArray text;
         std::vector<qsizetype> starts;
+        QByteArray prelude;
         std::stop_token stop;
         ParseBudget budget;
         std::size_t count = 0;
@@ -1176,7 +1314,7 @@ std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &st
                 std::exception_ptr error;
                 try {
                     if (!stop.stop_requested())
-                        piece = parsePiece(slice(i), i + 1 < count || checkLastEnd);
+                        piece = parsePiece(prelude, slice(i), i + 1 < count || checkLastEnd);
                 } catch (...) {
                     error = std::current_exception();
                 }
@@ -1203,6 +1341,7 @@ std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &st
     auto job = std::make_shared<Job>();
     job->text = std::move(text);
     job->starts = starts;
+    job->prelude = prelude;
     job->stop = std::move(stop);
     job->count = starts.size();
     job->checkLastEnd = checkLastEnd;
@@ -1254,14 +1393,20 @@ void append(Document &document, Document &&piece)
 
 namespace {
 
-Document parseText(QByteArray text, qsizetype pieceBytes, std::stop_token stop,
+Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std::stop_token stop,
                    const ParseBudget &budget)
 {
     if (QByteArray bounded = boundInput(text); !bounded.isNull())
         text = std::move(bounded);
 
-    const std::vector<qsizetype> starts = PieceCutter::starts(text, qMax<qsizetype>(1, pieceBytes));
-    std::vector<Piece> pieces = parsePieces(text, starts, false, stop, budget);
+    Cuts cuts = PieceCutter::cut(text, qMax<qsizetype>(1, pieceBytes), preludeScale);
+    if (!cuts.prelude.isEmpty()) {
+        const Document alone = parsePiece({}, cuts.prelude, false).document;
+        if (!alone.blocks.empty() || !alone.headings.empty())
+            cuts = Cuts();
+    }
+    const std::vector<qsizetype> &starts = cuts.starts;
+    std::vector<Piece> pieces = parsePieces(text, starts, cuts.prelude, false, stop, budget);
     if (stop.stop_requested())
         return {};
     Document document;
@@ -1281,12 +1426,13 @@ Document parseText(QByteArray text, qsizetype pieceBytes, std::stop_token stop,
         // The cut after this piece fell inside a block left open: the piece is parsed again with
         // the next one, and if that cut fails too, with all the rest.
         const bool more = i + 2 < pieces.size();
-        Piece merged = std::move(
-            parsePieces(text.mid(starts[i], boundary(i + 2) - starts[i]), {0}, more, stop, budget)
-                .at(0));
+        Piece merged = std::move(parsePieces(text.mid(starts[i], boundary(i + 2) - starts[i]), {0},
+                                             cuts.prelude, more, stop, budget)
+                                     .at(0));
         std::size_t next = i + 2;
         if (merged.endsOpen) {
-            merged = std::move(parsePieces(text.mid(starts[i]), {0}, false, stop, budget).at(0));
+            merged = std::move(
+                parsePieces(text.mid(starts[i]), {0}, cuts.prelude, false, stop, budget).at(0));
             next = pieces.size();
         }
         if (stop.stop_requested())
@@ -1299,15 +1445,28 @@ Document parseText(QByteArray text, qsizetype pieceBytes, std::stop_token stop,
 
 } // namespace
 
+int pieceCount(QByteArrayView utf8, qsizetype pieceBytes)
+{
+    QByteArray text = boundInput(utf8);
+    if (text.isNull())
+        text = utf8.toByteArray();
+    Cuts cuts = PieceCutter::cut(text, qMax<qsizetype>(1, pieceBytes), 0);
+    if (!cuts.prelude.isEmpty() && !parsePiece({}, cuts.prelude, false).document.blocks.empty())
+        return 1;
+    return int(cuts.starts.size());
+}
+
 Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop,
                const ParseBudget &budget)
 {
-    return parseText(utf8.toByteArray(), pieceBytes, std::move(stop), budget);
+    return parseText(utf8.toByteArray(), pieceBytes, 0, std::move(stop), budget);
 }
 
 Document parse(QStringView text, std::stop_token stop)
 {
-    return parseText(text.toUtf8(), defaultPieceBytes, std::move(stop), ParseBudget());
+    // Every piece is read after the prelude of definitions: pieces are made larger than it by
+    // far, so that it costs little.
+    return parseText(text.toUtf8(), defaultPieceBytes, 8, std::move(stop), ParseBudget());
 }
 
 } // namespace markdown

@@ -99,7 +99,7 @@ inline constexpr int maxContainerDepth = 16;
 inline constexpr int maxTableCells = 10000;
 
 // Large texts are cut into pieces of about this size that parse on several threads at once.
-inline constexpr qsizetype defaultPieceBytes = 1 << 20;
+inline constexpr qsizetype defaultPieceBytes = 256 * 1024;
 
 // How much processor time cmark-gfm may spend on one piece of text before the piece is shown as
 // plain text instead. The input bounds keep ordinary and known hostile texts far below it; this
@@ -114,11 +114,15 @@ struct ParseBudget {
 
 // Parses GitHub-flavoured Markdown (tables, strikethrough, autolinks, task lists, footnotes).
 // Never fails: what is not Markdown is text. Safe to call from any thread. The result is the same
-// whatever the piece size; tests pass small ones.
+// whatever the piece size; tests pass small ones. (The text overload makes its pieces larger
+// when a prelude of link reference definitions comes with each.)
 // Once `stop` is requested, the parse returns at once with an empty document: the caller no
 // longer wants the result.
 Document parse(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes,
                std::stop_token stop = {}, const ParseBudget &budget = {});
 Document parse(QStringView text, std::stop_token stop = {});
+
+// How many pieces parse() reads the text in, with pieces of about pieceBytes.
+int pieceCount(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes);
 
 } // namespace markdown

@@ -157,6 +157,56 @@ void TestHostileDocuments::opensAndScrolls_data()
     QTest::newRow("CR-only line ends") << repeated("# Head\r\rtext\r- item\r\r", 2000);
     QTest::newRow("mixed line ends") << repeated("# Head\r\ntext\r- item\n\r\n> q\r", 2000);
     QTest::newRow("19 KB table of millions of cells") << wideTableOverShortRows();
+    // Shapes on which cmark-gfm's work grows faster than the text, and blocks too big to lay out
+    // at once; small versions of what the hostile benchmark opens.
+    QTest::newRow("'>' x 30000 then 'a*' x 30000")
+        << QByteArray(30000, '>') + repeated("a*", 30000) + "\n";
+    QTest::newRow("'![[]()' x 20000") << repeated("![[]()", 20000);
+    QTest::newRow("lists in lists, inline on each level") << [] {
+        QByteArray out;
+        for (int i = 0; i < 200; ++i)
+            out += QByteArray(2 * i, ' ') + "- level " + QByteArray::number(i) +
+                   " *em* [link](u) `c`\n";
+        return out;
+    }();
+    QTest::newRow("lists in a block quote") << repeated("> - ", 20000) + "deep\n";
+    QTest::newRow("a paragraph of emphasis and links")
+        << repeated("*a* [b](c) **d** [e] _f_ ", 4000);
+    QTest::newRow("raw HTML openers inline") << repeated("a <![CDATA[ b <? ", 5000);
+    QTest::newRow("100,000 lines, then a setext underline") << repeated("a\n", 100000) + "===\n";
+    QTest::newRow("nested <div> HTML block") << repeated("<div>\n", 10000);
+    QTest::newRow("a 1 MB fenced code block")
+        << "```cpp\n" + repeated("for (int i = 0; i < n; ++i) sum += v[i]; // add\n", 20000) +
+               "```\n";
+    QTest::newRow("a table 300 KB wide")
+        << repeated("|a", 50000) + "|\n" + repeated("|-", 50000) + "|\n" + repeated("|x", 50000);
+    QTest::newRow("a table of 5000 rows")
+        << "| one | two |\n|---|---|\n" + repeated("| cell | *text* [l](u) |\n", 5000);
+    QTest::newRow("3000 footnotes") << [] {
+        QByteArray out;
+        for (int i = 0; i < 3000; ++i)
+            out += "Text[^n" + QByteArray::number(i) + "]." + (i % 10 == 9 ? "\n\n" : " ");
+        for (int i = 0; i < 3000; ++i)
+            out += "[^n" + QByteArray::number(i) + "]: Note.\n";
+        return out;
+    }();
+    QTest::newRow("a 300 KB data: image")
+        << "![big](data:image/png;base64," + repeated("iVBORw0KGgo", 27000) + ")\n";
+    QTest::newRow("2000 images") << repeated("![i](data:image/gif;base64,R0lGODlhAQABAAAAACw=) ",
+                                             2000);
+    QTest::newRow("delimiter storm") << repeated("*a ", 20000) + repeated("_a*_ ", 20000);
+    QTest::newRow("20,000 headings") << [] {
+        QByteArray out;
+        for (int i = 0; i < 20000; ++i)
+            out += "## Heading " + QByteArray::number(i) + "\n\n";
+        return out;
+    }();
+    QTest::newRow("100,000 short lines") << [] {
+        QByteArray out;
+        for (int i = 0; i < 100000; ++i)
+            out += "line " + QByteArray::number(i) + "\n";
+        return out;
+    }();
 }
 
 void TestHostileDocuments::opensAndScrolls()

@@ -175,6 +175,7 @@ private slots:
     void parallelParsesAgree();
     void piecesParseAsWhole_data();
     void piecesParseAsWhole();
+    void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
     void gfmExamples();
 };
@@ -856,6 +857,22 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
     QTest::newRow("CR only") << QStringLiteral("# A\r\rtext\r\r# B\r\r```\rx\r\r# c\r");
     QTest::newRow("references reach back")
         << QStringLiteral("# A\n\n[x] and [^n]\n\n# B\n\n[x]: /url\n\n[^n]: note\n");
+    QTest::newRow("definitions reach every piece")
+        << QStringLiteral("# A\n\n[x] [y] [Z]\n\n# B\n\n[x]: /one\n[y]: <two> \"T\"\n\n# C\n\n"
+                          "[z]:\n  /three\n  'multi\n  line'\n\n[x] [y] [z]\n");
+    QTest::newRow("the first of two definitions wins")
+        << QStringLiteral("# A\n\n[x]\n\n[x]: /first\n\n# B\n\n[x]: /second\n\n[x]\n");
+    QTest::newRow("no definition within a paragraph")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n\ntext\n[x]: /not\n\n# C\n\n[x]\n");
+    QTest::newRow("definition followed by text")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n\n[x]: /u\ntext after\n\n# C\n\n[x]\n");
+    QTest::newRow("definition-like lines in code and HTML")
+        << QStringLiteral("# A\n\n[x] [y] [w]\n\n```\n[x]: /code\n```\n\n<pre>\n\n[y]: /pre\n"
+                          "</pre>\n\n<!--\n\n[w]: /comment\n-->\n\n# B\n\n[x] [y] [w]\n");
+    QTest::newRow("definitions in a quote and a list")
+        << QStringLiteral("# A\n\n[q] [l]\n\n> [q]: /quote\n\n- [l]: /item\n\n# B\n\n[q] [l]\n");
+    QTest::newRow("label with brackets escaped")
+        << QStringLiteral("# A\n\n[a\\]b]\n\n[a\\]b]: /u\n\n# B\n\n[a\\]b]\n");
     QTest::newRow("strikethrough and autolinks")
         << QStringLiteral("# A\n\n~~s~~ www.a.com\n\n# B\n\n~~t~~ https://b.org\n");
 }
@@ -871,30 +888,49 @@ void TestMarkdownBlocks::piecesParseAsWhole()
     }
 }
 
-// The showcase and every GFM example that defines no reference, one after another between
-// headings, cut in many places.
-void TestMarkdownBlocks::piecesOfRealDocuments()
+// Real documents (with their link reference definitions), the showcase and every GFM example
+// one after another between headings, cut in many places.
+void TestMarkdownBlocks::piecesOfRealDocuments_data()
 {
-    QFile showcase(QStringLiteral(PAGELARK_TEST_FIXTURES "/showcase.md"));
-    QVERIFY(showcase.open(QIODevice::ReadOnly));
-    QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/gfm-examples.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("cut"); // whether the text is read in pieces at all
+
+    const auto read = [](const QString &name) {
+        QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        return file.readAll();
+    };
+    QTest::newRow("showcase, with a footnote") << read(QStringLiteral("showcase.md")) << false;
+    QTest::newRow("README with 113 definitions")
+        << read(QStringLiteral("real/awesome-dotfiles-README.md")) << true;
+    QTest::newRow("changelog with 187 definitions")
+        << read(QStringLiteral("real/rich-CHANGELOG.md")) << true;
+    // Footnotes are numbered across the whole text, which is then read whole.
+    QTest::newRow("design with footnotes")
+        << read(QStringLiteral("real/go-proposal-59960-heap-hugepage-util.md")) << false;
     QByteArray examples;
-    for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array()) {
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(read(QStringLiteral("gfm-examples.json"))).array()) {
         const QByteArray markdown =
             value.toObject().value(QStringLiteral("markdown")).toString().toUtf8();
-        if (!markdown.contains("]:"))
+        if (!markdown.contains("[^"))
             examples += markdown + "\n\n# Example\n\n";
     }
-    QByteArray withoutDefinitions = showcase.readAll();
-    withoutDefinitions.replace("]:", "]");
-    for (const QByteArray &text : {withoutDefinitions, examples}) {
-        const Document whole = markdown::parse(QByteArrayView(text), text.size() + 1);
-        QVERIFY(whole.blocks.size() > 10);
-        for (qsizetype piece : {64, 500, 4000}) {
-            const Document pieces = markdown::parse(QByteArrayView(text), piece);
-            QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
-        }
+    QTest::newRow("GFM examples") << examples << false;
+}
+
+void TestMarkdownBlocks::piecesOfRealDocuments()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, cut);
+    const Document whole = markdown::parse(QByteArrayView(text), text.size() + 1);
+    QVERIFY(whole.blocks.size() > 10);
+    if (cut)
+        QCOMPARE_GT(markdown::pieceCount(text, 500), 4);
+    for (qsizetype piece : {64, 500, 4000}) {
+        const Document pieces = markdown::parse(QByteArrayView(text), piece);
+        QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
     }
 }
 
