@@ -33,9 +33,8 @@ public:
     // The colour of a token class; the plain code colour for "" and classes without a colour.
     static QColor colorOf(QStringView cls);
 
-    // One line as Qt styled text (also valid rich text): escaped, <font color> runs, blanks as
-    // &nbsp; and tabs expanded to stops of four columns, so the text survives rich-text whitespace
-    // folding.
+    // One line as Qt styled text (also valid rich text): escaped, <font color> runs, blanks as &nbsp; and tabs expanded to
+    // stops of four columns, so the text survives rich-text whitespace folding.
     static QString lineToRichText(QStringView line, const Grammar *grammar);
 
     static inline const QColor plainColor{0x1F, 0x23, 0x28};
