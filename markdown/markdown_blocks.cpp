@@ -44,7 +44,7 @@ constexpr qsizetype maxWordBytes = 2048;
 // Lists and the footnotes come in top-level blocks of at most this many items, code and HTML
 // blocks of at most this many lines: a block is laid out whole, on the UI thread, once any of it
 // nears the viewport.
-constexpr std::size_t blockItems = 200;
+constexpr std::size_t blockItems = 50;
 constexpr int blockLines = 500;
 
 constexpr const char *extensionNames[] = {"table", "strikethrough", "autolink", "tasklist"};

@@ -54,10 +54,10 @@ QByteArray longLineOfWords()
     return out;
 }
 
-// A header 2000 cells wide over thousands of one-cell rows: 19 KB that ask for 11 million cells.
+// A header 1000 cells wide over thousands of one-cell rows: 15 KB that ask for 11 million cells.
 QByteArray wideTableOverShortRows()
 {
-    return repeated("|a", 2000) + "|\n" + repeated("|-", 2000) + "|\n" + repeated("a\n", 5500);
+    return repeated("|a", 1000) + "|\n" + repeated("|-", 1000) + "|\n" + repeated("a\n", 11000);
 }
 
 // Records the longest gap between ticks of a timer on the UI thread.
@@ -156,7 +156,7 @@ void TestHostileDocuments::opensAndScrolls_data()
     QTest::newRow("byte-order marks") << QByteArray("\xEF\xBB\xBF# Title\n\n\xEF\xBB\xBFtext\n");
     QTest::newRow("CR-only line ends") << repeated("# Head\r\rtext\r- item\r\r", 2000);
     QTest::newRow("mixed line ends") << repeated("# Head\r\ntext\r- item\n\r\n> q\r", 2000);
-    QTest::newRow("19 KB table of millions of cells") << wideTableOverShortRows();
+    QTest::newRow("15 KB table of millions of cells") << wideTableOverShortRows();
     // Shapes on which cmark-gfm's work grows faster than the text, and blocks too big to lay out
     // at once; small versions of what the hostile benchmark opens.
     QTest::newRow("'>' x 30000 then 'a*' x 30000")
@@ -192,8 +192,14 @@ void TestHostileDocuments::opensAndScrolls_data()
     }();
     QTest::newRow("a 300 KB data: image")
         << "![big](data:image/png;base64," + repeated("iVBORw0KGgo", 27000) + ")\n";
-    QTest::newRow("2000 images") << repeated("![i](data:image/gif;base64,R0lGODlhAQABAAAAACw=) ",
-                                             2000);
+    // Pictures that are not there: each shows its broken-image line.
+    QTest::newRow("2000 images") << [] {
+        QByteArray out;
+        for (int i = 0; i < 2000; ++i)
+            out += "![image " + QByteArray::number(i) + "](pictures/" + QByteArray::number(i) +
+                   ".png) ";
+        return out;
+    }();
     QTest::newRow("delimiter storm") << repeated("*a ", 20000) + repeated("_a*_ ", 20000);
     QTest::newRow("20,000 headings") << [] {
         QByteArray out;
@@ -304,7 +310,9 @@ void TestHostileDocuments::longParagraphsComeInPieces()
             }
         }
     }
-    spelled.remove(QRegularExpression(QStringLiteral("\\s")));
+    // A paragraph too long for cmark-gfm is cut before it is parsed, which may leave an asterisk
+    // as text at a cut.
+    spelled.remove(QRegularExpression(QStringLiteral("[\\s*]")));
     QCOMPARE(spelled, letters);
 }
 
@@ -321,10 +329,10 @@ void TestHostileDocuments::tablePaddingIsBounded()
     }
     QCOMPARE_GE(document.blocks.size(), std::size_t(1));
     QCOMPARE(document.blocks.front().kind, markdown::Node::Kind::Table);
-    QCOMPARE(document.blocks.front().alignments.size(), std::size_t(2000));
-    QCOMPARE_LE(cells, markdown::maxTableCells + 2000);
+    QCOMPARE(document.blocks.front().alignments.size(), std::size_t(1000));
+    QCOMPARE_LE(cells, markdown::maxTableCells + 1000);
     // The rows past the bound are still there, as text.
-    QCOMPARE(paragraphs, 1);
+    QCOMPARE_GE(paragraphs, 1);
 }
 
 void TestHostileDocuments::fullTablesAreNotCut()

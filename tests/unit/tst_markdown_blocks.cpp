@@ -236,14 +236,13 @@ void TestMarkdownBlocks::largeBlocksComeInParts_data()
             out << QStringLiteral("line %1").arg(i);
         return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
     };
-    QTest::newRow("200 items stay one list")
-        << items(QStringLiteral("-"), 200) << QStringLiteral("list 200 from 1");
-    QTest::newRow("450 items") << items(QStringLiteral("-"), 450)
-                               << QStringLiteral("list 200 from 1, list 200 from 1, "
-                                                 "list 50 from 1");
+    QTest::newRow("50 items stay one list")
+        << items(QStringLiteral("-"), 50) << QStringLiteral("list 50 from 1");
+    QTest::newRow("120 items") << items(QStringLiteral("-"), 120)
+                               << QStringLiteral("list 50 from 1, list 50 from 1, list 20 from 1");
     QTest::newRow("ordered items number on")
-        << QStringLiteral("7. a\n") + items(QStringLiteral("8."), 249)
-        << QStringLiteral("list 200 from 7, list 50 from 207");
+        << QStringLiteral("7. a\n") + items(QStringLiteral("8."), 59)
+        << QStringLiteral("list 50 from 7, list 10 from 57");
     QTest::newRow("500 code lines stay one block")
         << QStringLiteral("```c\n") + lines(500) + QStringLiteral("```\n")
         << QStringLiteral("code 500");
@@ -252,19 +251,19 @@ void TestMarkdownBlocks::largeBlocksComeInParts_data()
         << QStringLiteral("code 500, code 500, code 200");
     QTest::newRow("700 lines of HTML")
         << QStringLiteral("<div>\n") + lines(699) << QStringLiteral("html 500, html 200");
-    QTest::newRow("450 footnotes")
+    QTest::newRow("120 footnotes")
         <<
         [] {
             QString s;
-            for (int i = 1; i <= 450; ++i)
+            for (int i = 1; i <= 120; ++i)
                 s += QStringLiteral("a[^%1] ").arg(i);
             s += QStringLiteral("\n\n");
-            for (int i = 1; i <= 450; ++i)
+            for (int i = 1; i <= 120; ++i)
                 s += QStringLiteral("[^%1]: note %1\n").arg(i);
             return s;
         }()
-        << QStringLiteral("paragraph 0, footnotes 200 from 1, footnotes 200 from 201, "
-                          "footnotes 50 from 401");
+        << QStringLiteral("paragraph 0, footnotes 50 from 1, footnotes 50 from 51, "
+                          "footnotes 20 from 101");
 }
 
 void TestMarkdownBlocks::largeBlocksComeInParts()
