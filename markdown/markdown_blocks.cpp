@@ -42,10 +42,11 @@ constexpr qsizetype maxRunMarkup = 128 * 1024;
 constexpr qsizetype maxWordBytes = 2048;
 
 // Lists and the footnotes come in top-level blocks of at most this many items, code and HTML
-// blocks of at most this many lines: a block is laid out whole, on the UI thread, once any of it
-// nears the viewport.
+// blocks of at most this many lines, tables of about this many cells: a block is laid out whole,
+// on the UI thread, once any of it nears the viewport.
 constexpr std::size_t blockItems = 50;
 constexpr int blockLines = 500;
+constexpr std::size_t blockCells = 600;
 
 constexpr const char *extensionNames[] = {"table", "strikethrough", "autolink", "tasklist"};
 
@@ -402,6 +403,8 @@ public:
                 pushPieces(std::move(block));
             else if (block.kind == Node::Kind::Code || block.kind == Node::Kind::Html)
                 pushLines(std::move(block));
+            else if (block.kind == Node::Kind::Table)
+                pushRows(std::move(block));
             else
                 m_document.blocks.push_back(std::move(block));
         }
@@ -487,6 +490,28 @@ private:
         if (start > 0)
             block.text = text.sliced(start);
         m_document.blocks.push_back(std::move(block));
+    }
+
+    // A table of more than blockCells cells becomes one block per blockCells cells, each under
+    // the header row again.
+    void pushRows(Node table)
+    {
+        const std::size_t columns = qMax<std::size_t>(1, table.alignments.size());
+        const std::size_t rows = qMax<std::size_t>(10, blockCells / columns);
+        if (table.rows.size() <= rows + 1) {
+            m_document.blocks.push_back(std::move(table));
+            return;
+        }
+        for (std::size_t first = 1; first < table.rows.size(); first += rows) {
+            Node part;
+            part.kind = Node::Kind::Table;
+            part.alignments = table.alignments;
+            part.rows.push_back(table.rows.front());
+            const std::size_t end = std::min(table.rows.size(), first + rows);
+            part.rows.insert(part.rows.end(), std::make_move_iterator(table.rows.begin() + first),
+                             std::make_move_iterator(table.rows.begin() + end));
+            m_document.blocks.push_back(std::move(part));
+        }
     }
 
     Node convertListItem(cmark_node *item, int depth)

@@ -249,6 +249,12 @@ void TestMarkdownBlocks::largeBlocksComeInParts_data()
     QTest::newRow("1200 code lines")
         << QStringLiteral("```c\n") + lines(1200) + QStringLiteral("```\n")
         << QStringLiteral("code 500, code 500, code 200");
+    QTest::newRow("a table of 200 cells stays one block")
+        << QStringLiteral("|a|b|\n|-|-|\n") + items(QStringLiteral("|x|"), 99)
+        << QStringLiteral("table 100");
+    QTest::newRow("a table of 700 rows, header again in each part")
+        << QStringLiteral("|a|b|\n|-|-|\n") + items(QStringLiteral("|x|"), 699)
+        << QStringLiteral("table 301, table 301, table 100");
     QTest::newRow("700 lines of HTML")
         << QStringLiteral("<div>\n") + lines(699) << QStringLiteral("html 500, html 200");
     QTest::newRow("120 footnotes")
@@ -281,6 +287,11 @@ void TestMarkdownBlocks::largeBlocksComeInParts()
                              .arg(kindName(block.kind))
                              .arg(block.children.size())
                              .arg(block.start);
+            break;
+        case Node::Kind::Table:
+            described << kindName(block.kind) + QLatin1Char(' ') +
+                             QString::number(block.rows.size());
+            QCOMPARE(describe(block.rows.front().front()), QStringList{QStringLiteral("T:a")});
             break;
         case Node::Kind::Code:
         case Node::Kind::Html:
@@ -628,9 +639,16 @@ void TestMarkdownBlocks::tableCellsAreCapped()
     source += repeated(QStringLiteral("|x|\n"), bodyRows);
     source += QStringLiteral("\nafter\n");
 
+    // The table comes in parts, each under the header row.
     const Document document = markdown::parse(source);
-    QCOMPARE(kinds(document.blocks), QStringLiteral("table paragraph"));
-    const Node &table = document.blocks.front();
+    QVERIFY(kinds(document.blocks).endsWith(QStringLiteral("table paragraph")));
+    Node table = document.blocks.front();
+    for (std::size_t i = 1; i + 1 < document.blocks.size(); ++i) {
+        const Node &part = document.blocks[i];
+        QCOMPARE(part.kind, Node::Kind::Table);
+        QVERIFY(part.rows.front() == table.rows.front());
+        table.rows.insert(table.rows.end(), part.rows.begin() + 1, part.rows.end());
+    }
     const int kept = markdown::maxTableCells / columns;
     QCOMPARE(int(table.rows.size()), kept + 1);
     std::size_t cells = 0;
