@@ -1093,6 +1093,9 @@ public:
                 if (blank || heading) {
                     definitions = false;
                 } else if (line.contains("]:")) {
+                    // Footnotes are numbered across the whole text.
+                    if (line.contains("[^"))
+                        return Cuts();
                     if (isDefinitionStart(line) && (previousBlank || definitions))
                         definitions = true;
                     else if (!definitions)

@@ -888,6 +888,8 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
                           "</pre>\n\n<!--\n\n[w]: /comment\n-->\n\n# B\n\n[x] [y] [w]\n");
     QTest::newRow("definitions in a quote and a list")
         << QStringLiteral("# A\n\n[q] [l]\n\n> [q]: /quote\n\n- [l]: /item\n\n# B\n\n[q] [l]\n");
+    QTest::newRow("footnote definition after a link definition")
+        << QStringLiteral("# A\n\n[x] a[^n]\n\n# B\n\n[x]: /u\n[^n]: note\n\n# C\n\n[x] b[^n]\n");
     QTest::newRow("label with brackets escaped")
         << QStringLiteral("# A\n\n[a\\]b]\n\n[a\\]b]: /u\n\n# B\n\n[a\\]b]\n");
     QTest::newRow("strikethrough and autolinks")
