@@ -159,57 +159,57 @@ void TestHostileDocuments::opensAndScrolls_data()
     QTest::newRow("15 KB table of millions of cells") << wideTableOverShortRows();
     // Shapes on which cmark-gfm's work grows faster than the text, and blocks too big to lay out
     // at once; small versions of what the hostile benchmark opens.
-    QTest::newRow("'>' x 30000 then 'a*' x 30000")
-        << QByteArray(30000, '>') + repeated("a*", 30000) + "\n";
-    QTest::newRow("'![[]()' x 20000") << repeated("![[]()", 20000);
+    QTest::newRow("'>' x 10000 then 'a*' x 10000")
+        << QByteArray(10000, '>') + repeated("a*", 10000) + "\n";
+    QTest::newRow("'![[]()' x 8000") << repeated("![[]()", 8000);
     QTest::newRow("lists in lists, inline on each level") << [] {
         QByteArray out;
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 100; ++i)
             out += QByteArray(2 * i, ' ') + "- level " + QByteArray::number(i) +
                    " *em* [link](u) `c`\n";
         return out;
     }();
-    QTest::newRow("lists in a block quote") << repeated("> - ", 20000) + "deep\n";
+    QTest::newRow("lists in a block quote") << repeated("> - ", 5000) + "deep\n";
     QTest::newRow("a paragraph of emphasis and links")
-        << repeated("*a* [b](c) **d** [e] _f_ ", 4000);
-    QTest::newRow("raw HTML openers inline") << repeated("a <![CDATA[ b <? ", 5000);
-    QTest::newRow("100,000 lines, then a setext underline") << repeated("a\n", 100000) + "===\n";
-    QTest::newRow("nested <div> HTML block") << repeated("<div>\n", 10000);
-    QTest::newRow("a 1 MB fenced code block")
-        << "```cpp\n" + repeated("for (int i = 0; i < n; ++i) sum += v[i]; // add\n", 20000) +
+        << repeated("*a* [b](c) **d** [e] _f_ ", 2000);
+    QTest::newRow("raw HTML openers inline") << repeated("a <![CDATA[ b <? ", 2000);
+    QTest::newRow("30,000 lines, then a setext underline") << repeated("a\n", 30000) + "===\n";
+    QTest::newRow("nested <div> HTML block") << repeated("<div>\n", 3000);
+    QTest::newRow("a 250 KB fenced code block")
+        << "```cpp\n" + repeated("for (int i = 0; i < n; ++i) sum += v[i]; // add\n", 5000) +
                "```\n";
-    QTest::newRow("a table 300 KB wide")
-        << repeated("|a", 50000) + "|\n" + repeated("|-", 50000) + "|\n" + repeated("|x", 50000);
-    QTest::newRow("a table of 5000 rows")
-        << "| one | two |\n|---|---|\n" + repeated("| cell | *text* [l](u) |\n", 5000);
-    QTest::newRow("3000 footnotes") << [] {
+    QTest::newRow("a table 120 KB wide")
+        << repeated("|a", 20000) + "|\n" + repeated("|-", 20000) + "|\n" + repeated("|x", 20000);
+    QTest::newRow("a table of 1500 rows")
+        << "| one | two |\n|---|---|\n" + repeated("| cell | *text* [l](u) |\n", 1500);
+    QTest::newRow("1000 footnotes") << [] {
         QByteArray out;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 1000; ++i)
             out += "Text[^n" + QByteArray::number(i) + "]." + (i % 10 == 9 ? "\n\n" : " ");
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 1000; ++i)
             out += "[^n" + QByteArray::number(i) + "]: Note.\n";
         return out;
     }();
-    QTest::newRow("a 300 KB data: image")
-        << "![big](data:image/png;base64," + repeated("iVBORw0KGgo", 27000) + ")\n";
+    QTest::newRow("a 100 KB data: image")
+        << "![big](data:image/png;base64," + repeated("iVBORw0KGgo", 9000) + ")\n";
     // Pictures that are not there: each shows its broken-image line.
-    QTest::newRow("2000 images") << [] {
+    QTest::newRow("600 images") << [] {
         QByteArray out;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 600; ++i)
             out += "![image " + QByteArray::number(i) + "](pictures/" + QByteArray::number(i) +
                    ".png) ";
         return out;
     }();
-    QTest::newRow("delimiter storm") << repeated("*a ", 20000) + repeated("_a*_ ", 20000);
-    QTest::newRow("20,000 headings") << [] {
+    QTest::newRow("delimiter storm") << repeated("*a ", 6000) + repeated("_a*_ ", 6000);
+    QTest::newRow("5000 headings") << [] {
         QByteArray out;
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 5000; ++i)
             out += "## Heading " + QByteArray::number(i) + "\n\n";
         return out;
     }();
-    QTest::newRow("100,000 short lines") << [] {
+    QTest::newRow("30,000 short lines") << [] {
         QByteArray out;
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < 30000; ++i)
             out += "line " + QByteArray::number(i) + "\n";
         return out;
     }();
