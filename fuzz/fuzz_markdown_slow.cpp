@@ -16,7 +16,7 @@ namespace {
 // Sanitizers make everything several times slower than a release build, where the goal is a
 // second per megabyte; this leaves room for that and for the machine's noise, and still catches
 // work that grows with the square of the input well before libFuzzer's own time-out.
-constexpr double baseMs = 40;
+constexpr double baseMs = 60;
 constexpr double msPerKb = 4;
 
 double processCpuMs()
@@ -27,6 +27,16 @@ double processCpuMs()
 }
 
 } // namespace
+
+// What is done once per process (the extensions, the parse threads) is not the input's cost.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    const markdown::Document document = markdown::parse(
+        QByteArrayView("# a\n\n*b* [c](d) `e`\n\n| f |\n|---|\n| g |\n\n- [ ] h\n"));
+    for (const markdown::Node &block : document.blocks)
+        BlockModel::toVariant(block);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
