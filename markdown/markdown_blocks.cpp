@@ -1057,6 +1057,7 @@ public:
         QByteArray htmlEnd;      // while inside an HTML block that ends with this
         bool justClosed = false; // the line before closed a fence or an HTML block
         bool previousBlank = true;
+        bool previousHeading = false;
         bool definitions = false; // inside a run of link reference definitions
         for (qsizetype start = 0; start < size;) {
             const char *newline =
@@ -1093,13 +1094,23 @@ public:
                 if (blank || heading) {
                     definitions = false;
                 } else if (line.contains("]:")) {
-                    // Footnotes are numbered across the whole text.
-                    if (line.contains("[^"))
+                    switch (definitionAt(line)) {
+                    case Definition::None:
+                        break;
+                    case Definition::AtMargin:
+                        // After a blank line or a block that has ended, it opens a paragraph
+                        // and is a definition; after text it may go on with that text.
+                        if (previousBlank || previousHeading || justClosed)
+                            definitions = true;
+                        else if (!definitions)
+                            return Cuts();
+                        break;
+                    case Definition::Nested:
+                    case Definition::Footnote:
+                        // Inside a block quote or a list, or a footnote, which is numbered
+                        // across the whole text: the text is read whole.
                         return Cuts();
-                    if (isDefinitionStart(line) && (previousBlank || definitions))
-                        definitions = true;
-                    else if (!definitions)
-                        return Cuts();
+                    }
                 }
                 if (definitions)
                     cuts.prelude.append(line.data(), line.size()).append('\n');
@@ -1110,6 +1121,7 @@ public:
             if (wasDefinitions && !definitions)
                 cuts.prelude.append('\n');
             previousBlank = blank;
+            previousHeading = !fence && htmlEnd.isEmpty() && isAtxHeading(line);
             justClosed = closed;
             start = end + 1;
         }
@@ -1139,24 +1151,68 @@ private:
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;
     }
 
-    // "[label]:" at the margin, not a footnote's "[^label]:".
-    static bool isDefinitionStart(QByteArrayView line)
+    enum class Definition { None, AtMargin, Nested, Footnote };
+
+    // Whether the line opens like a link reference definition ("[label]:"): at the margin, or
+    // after block quote or list markers or deeper indentation, or as a footnote ("[^label]:").
+    // A "]:" anywhere else opens nothing.
+    static Definition definitionAt(QByteArrayView line)
     {
+        bool nested = false;
         qsizetype i = 0;
-        while (i < line.size() && i < 4 && line[i] == ' ')
-            ++i;
-        if (i > 3 || i + 1 >= line.size() || line[i] != '[' || line[i + 1] == '^')
-            return false;
-        for (++i; i < line.size(); ++i) {
-            if (line[i] == '\\') {
+        for (;;) {
+            qsizetype spaces = 0;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
                 ++i;
-            } else if (line[i] == '[') {
-                return false;
-            } else if (line[i] == ']') {
-                return i + 1 < line.size() && line[i + 1] == ':';
+                ++spaces;
+            }
+            if (spaces > 3)
+                nested = true;
+            if (i < line.size() && line[i] == '>') {
+                ++i;
+                nested = true;
+                continue;
+            }
+            if (i + 1 < line.size() && (line[i] == '-' || line[i] == '+' || line[i] == '*') &&
+                (line[i + 1] == ' ' || line[i + 1] == '\t')) {
+                i += 2;
+                nested = true;
+                continue;
+            }
+            qsizetype digits = i;
+            while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+                ++digits;
+            if (digits > i && digits + 1 < line.size() &&
+                (line[digits] == '.' || line[digits] == ')') &&
+                (line[digits + 1] == ' ' || line[digits + 1] == '\t')) {
+                i = digits + 2;
+                nested = true;
+                continue;
+            }
+            break;
+        }
+        if (i + 1 >= line.size() || line[i] != '[')
+            return Definition::None;
+        const bool footnote = line[i + 1] == '^';
+        bool visible = false;
+        for (++i; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '\\') {
+                ++i;
+                visible = true;
+            } else if (c == '[') {
+                return Definition::None;
+            } else if (c == ']') {
+                if (i + 1 >= line.size() || line[i + 1] != ':' || !visible)
+                    return Definition::None;
+                return footnote ? Definition::Footnote
+                       : nested ? Definition::Nested
+                                : Definition::AtMargin;
+            } else if (c != ' ' && c != '\t') {
+                visible = true;
             }
         }
-        return false;
+        return Definition::None;
     }
 
     // For an HTML block that a blank line does not end (<pre>, <script>, <style>, <textarea>,

@@ -888,6 +888,11 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
                           "</pre>\n\n<!--\n\n[w]: /comment\n-->\n\n# B\n\n[x] [y] [w]\n");
     QTest::newRow("definitions in a quote and a list")
         << QStringLiteral("# A\n\n[q] [l]\n\n> [q]: /quote\n\n- [l]: /item\n\n# B\n\n[q] [l]\n");
+    QTest::newRow("']:' within lines, a definition after a comment")
+        << QStringLiteral("# A\n\n[x] `a[]: b` [y][z]: w\n- `[q]: r`\n\n# B\n\n<!-- c -->\n"
+                          "[x]: /u\n\n# C\n\n[x]\n");
+    QTest::newRow("a definition right after a heading")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n[x]: /u\n\n# C\n\n[x]\n");
     QTest::newRow("footnote definition after a link definition")
         << QStringLiteral("# A\n\n[x] a[^n]\n\n# B\n\n[x]: /u\n[^n]: note\n\n# C\n\n[x] b[^n]\n");
     QTest::newRow("label with brackets escaped")
