@@ -12,6 +12,7 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <ctime>
@@ -42,15 +43,27 @@ double cmarkAloneMs(const QByteArray &bytes)
 
 } // namespace
 
+// Usage: bench_hostile_parse [NAME_PART] | --file PATH (any document, measured the same way).
 int main(int argc, char **argv)
 {
     // The image shapes write PNGs, which needs the GUI application's image plugins.
     QGuiApplication app(argc, argv);
     const QString filter = app.arguments().value(1);
-    std::printf("%-42s %6s %8s %9s %9s %10s %7s %6s\n", "shape", "MB", "bound", "parse",
-                "view data", "cmark alone", "ms/MB", "plain");
-    for (const hostile::Shape &shape : hostile::shapes()) {
-        if (!filter.isEmpty() && !QString::fromUtf8(shape.name).contains(filter))
+    std::vector<hostile::Shape> shapes = hostile::shapes();
+    if (filter == QStringLiteral("--file")) {
+        const QString path = app.arguments().value(2);
+        shapes = {{"the file", [path] {
+                       QFile file(path);
+                       if (!file.open(QIODevice::ReadOnly))
+                           qFatal("cannot read %s", qPrintable(path));
+                       return file.readAll();
+                   }}};
+    }
+    std::printf("%-42s %6s %8s %9s %9s %10s %7s %6s %6s\n", "shape", "MB", "bound", "parse",
+                "view data", "cmark alone", "ms/MB", "plain", "pieces");
+    for (const hostile::Shape &shape : shapes) {
+        if (!filter.isEmpty() && filter != QStringLiteral("--file") &&
+            !QString::fromUtf8(shape.name).contains(filter))
             continue;
         const QByteArray bytes = shape.make();
         const double mb = double(bytes.size()) / 1e6;
@@ -71,9 +84,9 @@ int main(int argc, char **argv)
         const double viewMs = processCpuMs() - start;
 
         const double cmarkMs = cmarkAloneMs(bounded);
-        std::printf("%-42s %6.2f %8.1f %9.1f %9.1f %10.1f %7.0f %6d\n", shape.name, mb, boundMs,
-                    parseMs, viewMs, cmarkMs, parseMs / std::max(mb, 1.0),
-                    document.piecesGivenUp);
+        std::printf("%-42s %6.2f %8.1f %9.1f %9.1f %10.1f %7.0f %6d %6d\n", shape.name, mb, boundMs,
+                    parseMs, viewMs, cmarkMs, parseMs / std::max(mb, 1.0), document.piecesGivenUp,
+                    markdown::pieceCount(bytes));
         std::fflush(stdout);
     }
     return 0;
