@@ -1317,6 +1317,24 @@ private:
     }
 };
 
+// The budget is set for a release build; sanitizers and unoptimised builds are several times
+// slower, and their tests would see ordinary text given up.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double budgetScale = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double budgetScale = 10;
+#elif !defined(NDEBUG)
+constexpr double budgetScale = 3;
+#else
+constexpr double budgetScale = 1;
+#endif
+#elif !defined(NDEBUG)
+constexpr double budgetScale = 3;
+#else
+constexpr double budgetScale = 1;
+#endif
+
 double threadCpuMs(clockid_t clock)
 {
     timespec now{};
@@ -1360,7 +1378,8 @@ std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &st
         bool overBudget(std::size_t i, double spentMs) const
         {
             return budget.limited &&
-                   spentMs > budget.baseMs + budget.msPerMb * double(slice(i).size()) / 1e6;
+                   spentMs > budgetScale *
+                                 (budget.baseMs + budget.msPerMb * double(slice(i).size()) / 1e6);
         }
 
         // With the mutex held.
