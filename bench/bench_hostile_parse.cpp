@@ -1,50 +1,93 @@
 // SPDX-License-Identifier: MIT
-// Parse and convert times of inputs on which cmark-gfm is slow, off the UI thread as the viewer
-// runs them. Prints one line per input.
+// Parse and convert costs of the hostile shapes, in processor time, which a busy machine does not
+// distort much: the bounds alone, markdown::parse (bounds, cmark-gfm and the conversion, on all
+// its threads), the view data of every block, and cmark-gfm alone on the bounded text for
+// reference. One line per shape, with the parse's processor time per MB against the goal of
+// 1 s per MB for the whole open.
 #include "block_model.h"
+#include "hostile_shapes.h"
+#include "input_bounds.h"
 #include "markdown_blocks.h"
 
-#include <QElapsedTimer>
-#include <QString>
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <QFile>
+#include <QGuiApplication>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-QString repeated(const QString &piece, qsizetype bytes)
+double processCpuMs()
 {
-    QString out;
-    out.reserve(bytes + piece.size());
-    while (out.size() < bytes)
-        out += piece;
-    return out;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-void measure(const char *name, const QString &text)
+double cmarkAloneMs(const QByteArray &bytes)
 {
-    QElapsedTimer clock;
-    clock.start();
-    const markdown::Document document = markdown::parse(text);
-    const qint64 parsed = clock.elapsed();
-    for (const markdown::Node &block : document.blocks)
-        BlockModel::toVariant(block);
-    std::printf("%-44s %8lld KB  parse %6lld ms  view data %6lld ms  %zu blocks\n", name,
-                qlonglong(text.toUtf8().size() / 1024), qlonglong(parsed),
-                qlonglong(clock.elapsed() - parsed), document.blocks.size());
+    cmark_gfm_core_extensions_ensure_registered();
+    const double start = processCpuMs();
+    cmark_parser *parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES);
+    for (const char *name : {"table", "strikethrough", "autolink", "tasklist"})
+        cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
+    cmark_parser_feed(parser, bytes.constData(), std::size_t(bytes.size()));
+    cmark_node *root = cmark_parser_finish(parser);
+    const double ms = processCpuMs() - start;
+    cmark_node_free(root);
+    cmark_parser_free(parser);
+    return ms;
 }
 
 } // namespace
 
-int main()
+// Usage: bench_hostile_parse [NAME_PART] | --file PATH (any document, measured the same way).
+int main(int argc, char **argv)
 {
-    const QString mixed = QStringLiteral("*a* [b](c) **d** [e] _f_ ");
-    measure("emphasis and links, 200 KB", repeated(mixed, 200 * 1024));
-    measure("emphasis and links, 400 KB", repeated(mixed, 400 * 1024));
-    measure("a 5 MB line of words", repeated(QStringLiteral("lorem ipsum dolor "), 5 << 20));
-    measure("'>' x 100000 then 'a*'", QString(100000, QLatin1Char('>')) + QStringLiteral("a*"));
-    measure("'![[]()' x 20000", repeated(QStringLiteral("![[]()"), 6 * 20000));
-    measure("19 KB table, 2000 columns",
-            repeated(QStringLiteral("|a"), 4000) + QStringLiteral("|\n") +
-                repeated(QStringLiteral("|-"), 4000) + QStringLiteral("|\n") +
-                repeated(QStringLiteral("a\n"), 11000));
+    // The image shapes write PNGs, which needs the GUI application's image plugins.
+    QGuiApplication app(argc, argv);
+    const QString filter = app.arguments().value(1);
+    std::vector<hostile::Shape> shapes = hostile::shapes();
+    if (filter == QStringLiteral("--file")) {
+        const QString path = app.arguments().value(2);
+        shapes = {{"the file", [path] {
+                       QFile file(path);
+                       if (!file.open(QIODevice::ReadOnly))
+                           qFatal("cannot read %s", qPrintable(path));
+                       return file.readAll();
+                   }}};
+    }
+    std::printf("%-42s %6s %8s %9s %9s %10s %7s %6s %6s\n", "shape", "MB", "bound", "parse",
+                "view data", "cmark alone", "ms/MB", "plain", "pieces");
+    for (const hostile::Shape &shape : shapes) {
+        if (!filter.isEmpty() && filter != QStringLiteral("--file") &&
+            !QString::fromUtf8(shape.name).contains(filter))
+            continue;
+        const QByteArray bytes = shape.make();
+        const double mb = double(bytes.size()) / 1e6;
+
+        double start = processCpuMs();
+        QByteArray bounded = markdown::boundInput(bytes);
+        const double boundMs = processCpuMs() - start;
+        if (bounded.isNull())
+            bounded = bytes;
+
+        start = processCpuMs();
+        const markdown::Document document = markdown::parse(QString::fromUtf8(bytes));
+        const double parseMs = processCpuMs() - start;
+
+        start = processCpuMs();
+        for (const markdown::Node &block : document.blocks)
+            BlockModel::toVariant(block);
+        const double viewMs = processCpuMs() - start;
+
+        const double cmarkMs = cmarkAloneMs(bounded);
+        std::printf("%-42s %6.2f %8.1f %9.1f %9.1f %10.1f %7.0f %6d %6d\n", shape.name, mb, boundMs,
+                    parseMs, viewMs, cmarkMs, parseMs / std::max(mb, 1.0), document.piecesGivenUp,
+                    markdown::pieceCount(bytes));
+        std::fflush(stdout);
+    }
     return 0;
 }

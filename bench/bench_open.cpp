@@ -6,7 +6,9 @@
 // bytes, QTextDocument laying out the same text, the cmark-gfm renderer's own peak memory, or a
 // plain Text showing the same code.
 //
-// Usage: bench_open CORPUS_FILE LINES_FILE (as written by bench_corpus). Run offscreen.
+// Usage: bench_open CORPUS_FILE LINES_FILE (as written by bench_corpus), or
+//        bench_open --shape FILE (one document, one line of figures; see measureShape).
+// Run offscreen.
 
 #include "bench_support.h"
 #include "block_model.h"
@@ -238,25 +240,42 @@ struct Timing {
     double swapMs = 0; // to the model taking the new document
 };
 
-// From the call of the open to the first frame that shows the new document's first block.
-Timing open(Window &window, const QString &path)
+// From the call of the open to the first frame that shows the new document's first block (or,
+// for a document without blocks, the first frame after the swap). A load that fails, or that does
+// not show within timeoutMs, ends the benchmark with a message.
+Timing open(Window &window, const QString &path, int timeoutMs = 600000)
 {
     BlockModel *model = window.state()->blockModel();
     const int generation = model->generation();
     double shownAt = -1;
     window.frames().onFrame = [&](double at) {
-        if (shownAt < 0 && model->generation() != generation && window.itemAt(0))
+        if (shownAt < 0 && model->generation() != generation &&
+            (model->rowCount() == 0 || window.itemAt(0)))
             shownAt = at;
     };
     double swappedAt = -1;
+    QString failure;
     QObject guard;
-    QObject::connect(model, &BlockModel::documentChanged, &guard, [&] { swappedAt = nowMs(); });
+    QObject::connect(model, &BlockModel::documentChanged, &guard, [&] {
+        swappedAt = nowMs();
+        window.window()->update();
+    });
+    QObject::connect(window.state(), &HomePageState::snackbar, &guard,
+                     [&](const QString &text) { failure = text; });
     bench::Heartbeat heartbeat;
     heartbeat.start();
     const double start = nowMs();
     window.state()->openPath(path);
-    if (!bench::waitUntil([&] { return shownAt >= 0; }, 600000))
-        qFatal("the document never showed");
+    if (!bench::waitUntil([&] { return shownAt >= 0 || !failure.isEmpty(); }, timeoutMs)) {
+        std::printf("not open after %.0f s: %s\n", timeoutMs / 1000.0, qPrintable(path));
+        std::fflush(stdout);
+        std::_Exit(3);
+    }
+    if (!failure.isEmpty()) {
+        std::printf("the load failed: %s\n", qPrintable(failure));
+        std::fflush(stdout);
+        std::_Exit(4);
+    }
     // The jump after the first frame and the contents pane's own work count as stalls too.
     bench::idle(600);
     const double stall = heartbeat.stop();
@@ -288,13 +307,10 @@ struct Scroll {
     double endedAt = 0;
 };
 
-// Moves the view down by step pixels after each frame until it reaches the end.
-// BENCH_SCROLL_FRAMES=n stops after n frames, for profiling the scroll alone.
-Scroll scrollThrough(Window &window, double step)
+// Moves the view down by step pixels after each frame until it reaches the end, or for at most
+// frameLimit frames (0: no limit), from where it stands.
+Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
 {
-    const std::size_t frameLimit =
-        std::size_t(qMax(0, qEnvironmentVariableIntValue("BENCH_SCROLL_FRAMES")));
-    window.toTop();
     Scroll scroll;
     QObject guard; // queued steps die with this call
     double last = -1;
@@ -324,6 +340,48 @@ Scroll scrollThrough(Window &window, double step)
     scroll.endedAt = nowMs();
     window.frames().onFrame = nullptr;
     return scroll;
+}
+
+// From the top to the end. BENCH_SCROLL_FRAMES=n stops after n frames, for profiling the scroll
+// alone.
+Scroll scrollThrough(Window &window, double step)
+{
+    window.toTop();
+    return scrollFrom(window, step,
+                      std::size_t(qMax(0, qEnvironmentVariableIntValue("BENCH_SCROLL_FRAMES"))));
+}
+
+// One document of odd shape (the hostile benchmark runs one per process): the open, then 60
+// frames of scrolling from the top, from a quarter, the middle and three quarters of the way
+// down, and a last jump to the end. Prints one line: open ms, longest stall while opening, scroll
+// frame p50, p95 and max, longest stall while scrolling, blocks.
+int measureShape(Window &window, const QString &path)
+{
+    const Timing opened = open(window, path, 60000);
+    bench::Heartbeat heartbeat;
+    heartbeat.start();
+    std::vector<double> frames;
+    QQuickItem *view = window.view();
+    for (double fraction : {0.0, 0.25, 0.5, 0.75}) {
+        const double range =
+            std::max(0.0, window.viewReal("contentHeight") - window.viewReal("height"));
+        view->setProperty("contentY", window.viewReal("originY") + fraction * range);
+        window.frames().nextFrame();
+        const Scroll scroll = scrollFrom(window, 400, 60);
+        frames.insert(frames.end(), scroll.frames.begin(), scroll.frames.end());
+    }
+    QMetaObject::invokeMethod(view, "positionViewAtEnd");
+    const double before = nowMs();
+    window.frames().nextFrame();
+    frames.push_back(nowMs() - before);
+    bench::idle(200);
+    const double scrollStall = heartbeat.stop();
+    std::printf("shape %.1f %.1f %.1f %.1f %.1f %.1f %d\n", opened.ms, opened.stallMs,
+                bench::percentile(frames, 0.5), bench::percentile(frames, 0.95),
+                bench::percentile(frames, 1.0), scrollStall,
+                window.state()->blockModel()->rowCount());
+    std::fflush(stdout);
+    return 0;
 }
 
 QString codeLines(int lines)
@@ -402,8 +460,14 @@ int main(int argc, char **argv)
     IconFont::load();
 
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == u"--shape"_s) {
+        Window window;
+        window.frames().nextFrame();
+        bench::idle(500);
+        return measureShape(window, args.at(2));
+    }
     if (args.size() != 3)
-        qFatal("usage: bench_open CORPUS_FILE LINES_FILE");
+        qFatal("usage: bench_open CORPUS_FILE LINES_FILE | bench_open --shape FILE");
     const QString corpusPath = args.at(1);
     const QString linesPath = args.at(2);
     const double corpusMb = double(QFileInfo(corpusPath).size()) / 1e6;
@@ -454,10 +518,9 @@ int main(int argc, char **argv)
 
     // ---- more opens for the time ----
     if (qEnvironmentVariableIntValue("BENCH_SCROLL_FRAMES") > 0) {
-        std::vector<double> frames = scroll.frames;
-        std::sort(frames.begin(), frames.end());
-        std::printf("%zu scroll frames: p50 %.1f ms, p95 %.1f ms, max %.1f ms\n", frames.size(),
-                    frames[frames.size() / 2], frames[frames.size() * 95 / 100], frames.back());
+        std::printf("%zu scroll frames: p50 %.1f ms, p95 %.1f ms, max %.1f ms\n",
+                    scroll.frames.size(), bench::percentile(scroll.frames, 0.5),
+                    bench::percentile(scroll.frames, 0.95), bench::percentile(scroll.frames, 1.0));
         return 0;
     }
     stage("open again");

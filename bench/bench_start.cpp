@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Start-up: time from starting the process to its first frame, and the memory once idle, for the
-// program's window with the welcome document against a minimal Qt Quick window with one Text.
-// Each start is a fresh process (this program again, in a child mode); run offscreen.
+// program's window with the welcome document against a minimal Qt Quick window with one Text, and
+// against the toolkit's floor for a window like ours: a Material ApplicationWindow with the same
+// app bar (title, icon-font buttons) and one Text. Each start is a fresh process (this program
+// again, in a child mode); run offscreen.
 //
-// Usage: bench_start [--child app|minimal|FILE.qml START_NS]
+// Usage: bench_start [--child app|minimal|floor|FILE.qml START_NS]
 //        bench_start --probe FILE.qml ...   (diagnostics: each file started as the program starts,
 //                                            against the minimal window)
 
@@ -44,7 +46,36 @@ int child(int argc, char **argv, const QString &mode, qint64 spawnedNs)
     const bool minimal = mode == u"minimal"_s;
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
-    if (minimal) {
+    if (mode == u"floor"_s) {
+        QQuickStyle::setStyle(u"Material"_s);
+        IconFont::load();
+        engine.loadData("import QtQuick\n"
+                        "import QtQuick.Controls.Material\n"
+                        "import QtQuick.Layouts\n"
+                        "ApplicationWindow {\n"
+                        "    width: Math.min(1280, Screen.desktopAvailableWidth)\n"
+                        "    height: Math.min(800, Screen.desktopAvailableHeight)\n"
+                        "    visible: true\n"
+                        "    Material.theme: Material.Light\n"
+                        "    header: ToolBar {\n"
+                        "        Material.elevation: 2\n"
+                        "        RowLayout {\n"
+                        "            anchors.fill: parent\n"
+                        "            Label { text: \"Pagelark\"; Layout.fillWidth: true;"
+                        " Layout.leftMargin: 16; font.pixelSize: 20 }\n"
+                        "            ToolButton { font.family: \"Material Icons\";"
+                        " font.pixelSize: 24; text: \"\\ue8b6\" }\n"
+                        "            ToolButton { font.family: \"Material Icons\";"
+                        " font.pixelSize: 24; text: \"\\ue2c8\" }\n"
+                        "            ToolButton { font.family: \"Material Icons\";"
+                        " font.pixelSize: 24; text: \"\\ue889\" }\n"
+                        "            ToolButton { font.family: \"Material Icons\";"
+                        " font.pixelSize: 24; text: \"\\ue5d4\" }\n"
+                        "        }\n"
+                        "    }\n"
+                        "    Text { text: \"Pagelark\" }\n"
+                        "}\n");
+    } else if (minimal) {
         engine.loadData("import QtQuick\n"
                         "Window {\n"
                         "    width: Math.min(1280, Screen.desktopAvailableWidth)\n"
@@ -110,20 +141,25 @@ Start spawn(const QString &mode)
     return {fields.value(0).toDouble(), fields.value(1).toDouble()};
 }
 
-// The medians of `mode` and of the minimal window, started in turn so that both see the same
-// load on the machine; the first pair only warms the caches.
-std::pair<Start, Start> againstMinimal(const QString &mode)
+// The medians of `mode` and of `reference`, started in turn so that both see the same load on
+// the machine; the first pair only warms the caches.
+std::pair<Start, Start> against(const QString &mode, const QString &reference)
 {
     std::vector<Start> ours, minimal;
     for (int i = 0; i <= rounds; ++i) {
         const Start a = spawn(mode);
-        const Start b = spawn(u"minimal"_s);
+        const Start b = spawn(reference);
         if (i == 0)
             continue;
         ours.push_back(a);
         minimal.push_back(b);
     }
     return {median(ours), median(minimal)};
+}
+
+std::pair<Start, Start> againstMinimal(const QString &mode)
+{
+    return against(mode, u"minimal"_s);
 }
 
 } // namespace
@@ -155,5 +191,8 @@ int main(int argc, char **argv)
                   "minimal Qt Quick window with one Text", 1.5);
     bench::figure("start: idle RSS (median)", app50.rssMb, minimal50.rssMb, "MB",
                   "minimal Qt Quick window with one Text", 1.2);
+    const auto [ours50, floor50] = against(u"app"_s, u"floor"_s);
+    bench::figure("start: first frame vs Material floor", ours50.ms, floor50.ms, "ms",
+                  "Material ApplicationWindow, same app bar, one Text", 1.2);
     return 0;
 }

@@ -175,7 +175,7 @@ QVariantList toVariant(const markdown::Inline &content, RunCounter *runs, Direct
 }
 // Highlighted when the block's delegate is made, so only for blocks the reader comes near. Long
 // blocks come in chunks of lines that the view lays out only as they near the viewport.
-constexpr int codeChunkLines = 200;
+constexpr int codeChunkLines = 50;
 
 void addHighlightedCode(QVariantMap &map, const markdown::Node &node)
 {

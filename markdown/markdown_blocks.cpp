@@ -5,6 +5,7 @@
 
 #include "block_shape.h"
 #include "inline_pass_guard.h"
+#include "input_bounds.h"
 #include "parse_arena.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -20,7 +21,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <string_view>
+#include <time.h>
 
 namespace markdown {
 namespace {
@@ -34,8 +37,18 @@ constexpr int maxInlineNesting = 32;
 // own, at a space where there is one nearby. Text layout is not linear in the length of one
 // paragraph, and a run is laid out on the UI thread in one piece: a single line of 5 MB would hold
 // the window for minutes.
-constexpr qsizetype maxRunBytes = 32768;
-constexpr qsizetype maxRunMarkup = 512 * 1024;
+constexpr qsizetype maxRunBytes = 8192;
+constexpr qsizetype maxRunMarkup = 128 * 1024;
+// A run also ends inside a word this long: the line breaker goes through a word longer than the
+// line character by character, and a few of those hold the window for a long time.
+constexpr qsizetype maxWordBytes = 2048;
+
+// Lists and the footnotes come in top-level blocks of at most this many items, code and HTML
+// blocks of at most this many lines, tables of about this many cells: a block is laid out whole,
+// on the UI thread, once any of it nears the viewport.
+constexpr std::size_t blockItems = 50;
+constexpr int blockLines = 500;
+constexpr std::size_t blockCells = 600;
 
 constexpr const char *extensionNames[] = {"table", "strikethrough", "autolink", "tasklist"};
 
@@ -195,13 +208,14 @@ public:
             const qsizetype room = qMax<qsizetype>(maxRunBytes - m_textBytes, 1024);
             if (piece.size > room)
                 piece.size = cutPoint(bytes, room);
+            const bool wordTooLong = cutLongWord(piece);
             appendEscaped(m_html, piece);
             m_textBytes += piece.size;
             if (!m_hasContent)
                 m_hasContent = hasVisibleText(piece);
             bytes.data += piece.size;
             bytes.size -= piece.size;
-            breakIfLong();
+            breakIfLong(wordTooLong);
         }
     }
 
@@ -293,10 +307,26 @@ private:
             m_html.append(it->close);
     }
 
-    // Ends the run between two pieces of text, where no tag is half written.
-    void breakIfLong()
+    // Shortens the piece to end where its word grows past maxWordBytes; answers whether it did.
+    bool cutLongWord(Bytes &piece)
     {
-        if ((m_textBytes < maxRunBytes && m_html.size() < maxRunMarkup) || !m_hasContent)
+        for (qsizetype i = 0; i < piece.size; ++i) {
+            const char c = piece.data[i];
+            if (c == ' ' || c == '\t' || c == '\n') {
+                m_wordBytes = 0;
+            } else if (++m_wordBytes > maxWordBytes && (uchar(c) & 0xC0) != 0x80 && i > 0) {
+                piece.size = i;
+                m_wordBytes = 0;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Ends the run between two pieces of text, where no tag is half written.
+    void breakIfLong(bool force = false)
+    {
+        if ((!force && m_textBytes < maxRunBytes && m_html.size() < maxRunMarkup) || !m_hasContent)
             return;
         closeAll();
         finishRun();
@@ -336,6 +366,7 @@ private:
     QByteArray m_html;
     bool m_hasContent = false;
     qsizetype m_textBytes = 0; // text of the run, markup aside
+    qsizetype m_wordBytes = 0; // of the word the text ends in
     int m_depth = 0;
     std::vector<OpenTag> m_open;
     Inline m_segments;
@@ -344,7 +375,11 @@ private:
 
 class Converter {
 public:
-    Converter(QByteArrayView source, const Shared &shared) : m_source(source), m_shared(shared) {}
+    // cmark read `preludeLines` lines before the source (the link definitions of a piece).
+    Converter(QByteArrayView source, const Shared &shared, int preludeLines = 0)
+        : m_source(source), m_shared(shared), m_preludeLines(preludeLines)
+    {
+    }
 
     Document convert(cmark_node *root)
     {
@@ -365,9 +400,17 @@ public:
                 continue;
             m_blockIndex = int(m_document.blocks.size());
             m_cuts.clear();
+            if (cmark_node_get_type(child) == CMARK_NODE_LIST) {
+                pushList(child);
+                continue;
+            }
             Node block = convertBlock(child, 0);
             if (block.kind == Node::Kind::Paragraph && !m_cuts.empty())
                 pushPieces(std::move(block));
+            else if (block.kind == Node::Kind::Code || block.kind == Node::Kind::Html)
+                pushLines(std::move(block));
+            else if (block.kind == Node::Kind::Table)
+                pushRows(std::move(block));
             else
                 m_document.blocks.push_back(std::move(block));
         }
@@ -447,6 +490,82 @@ private:
         }
     }
 
+    // A list of more than blockItems items becomes one block per blockItems items, numbered on,
+    // so the view lays out only the part in sight.
+    void pushList(cmark_node *list)
+    {
+        Node block;
+        int number = 0;
+        for (cmark_node *item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
+            if (block.children.size() == blockItems) {
+                m_document.blocks.push_back(std::move(block));
+                m_blockIndex = int(m_document.blocks.size());
+            }
+            if (block.children.empty()) {
+                block = Node();
+                block.kind = Node::Kind::List;
+                block.ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
+                block.start = block.ordered ? cmark_node_get_list_start(list) + number : 1;
+                block.tight = cmark_node_get_list_tight(list) != 0;
+            }
+            block.children.push_back(convertListItem(item, 1));
+            ++number;
+        }
+        m_document.blocks.push_back(std::move(block));
+    }
+
+    // A code or HTML block of more than blockLines lines becomes one block per blockLines lines.
+    void pushLines(Node block)
+    {
+        qsizetype start = 0;
+        int lines = 0;
+        const QString &text = block.text;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != QLatin1Char('\n') || ++lines < blockLines)
+                continue;
+            Node part = block;
+            part.text = text.sliced(start, i - start);
+            m_document.blocks.push_back(std::move(part));
+            start = i + 1;
+            lines = 0;
+        }
+        if (start > 0)
+            block.text = text.sliced(start);
+        m_document.blocks.push_back(std::move(block));
+    }
+
+    // A table of more than blockCells cells becomes one block per blockCells cells, each under
+    // the header row again.
+    void pushRows(Node table)
+    {
+        const std::size_t columns = qMax<std::size_t>(1, table.alignments.size());
+        const std::size_t rows = qMax<std::size_t>(10, blockCells / columns);
+        if (table.rows.size() <= rows + 1) {
+            m_document.blocks.push_back(std::move(table));
+            return;
+        }
+        for (std::size_t first = 1; first < table.rows.size(); first += rows) {
+            Node part;
+            part.kind = Node::Kind::Table;
+            part.alignments = table.alignments;
+            part.rows.push_back(table.rows.front());
+            const std::size_t end = std::min(table.rows.size(), first + rows);
+            part.rows.insert(part.rows.end(), std::make_move_iterator(table.rows.begin() + first),
+                             std::make_move_iterator(table.rows.begin() + end));
+            m_document.blocks.push_back(std::move(part));
+        }
+    }
+
+    Node convertListItem(cmark_node *item, int depth)
+    {
+        Node entry;
+        entry.kind = Node::Kind::ListItem;
+        if (isTypeString(item, "tasklist"))
+            entry.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 2 : 1;
+        convertBlocks(item, entry.children, depth);
+        return entry;
+    }
+
     void convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth)
     {
         for (cmark_node *child = cmark_node_first_child(parent); child;
@@ -488,14 +607,8 @@ private:
                 block.start = cmark_node_get_list_start(node);
             block.tight = cmark_node_get_list_tight(node) != 0;
             for (cmark_node *item = cmark_node_first_child(node); item;
-                 item = cmark_node_next(item)) {
-                Node entry;
-                entry.kind = Node::Kind::ListItem;
-                if (isTypeString(item, "tasklist"))
-                    entry.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 2 : 1;
-                convertBlocks(item, entry.children, depth + 1);
-                block.children.push_back(std::move(entry));
-            }
+                 item = cmark_node_next(item))
+                block.children.push_back(convertListItem(item, depth + 1));
             break;
         case CMARK_NODE_CODE_BLOCK: {
             block.kind = Node::Kind::Code;
@@ -769,7 +882,7 @@ private:
         heading.level = cmark_node_get_heading_level(node);
         heading.plainText = QString::fromUtf8(plain);
         heading.blockIndex = m_blockIndex;
-        heading.line = lineFeedsBefore(cmark_node_get_start_line(node));
+        heading.line = lineFeedsBefore(cmark_node_get_start_line(node) - m_preludeLines);
         for (const Segment &segment : content) {
             if (segment.kind == Segment::Kind::Text)
                 heading.html += QString::fromUtf8(segment.html);
@@ -855,6 +968,7 @@ private:
 
     const QByteArrayView m_source;
     const Shared &m_shared;
+    const int m_preludeLines;
     std::vector<QByteArray> m_footnoteLabels;  // by footnote number - 1, as UTF-8
     std::vector<std::vector<int>> m_citations; // by footnote number - 1: the citing blocks
     qsizetype m_lineFeedsAt = 0;               // lineFeedsBefore() has counted up to here
@@ -864,114 +978,6 @@ private:
     qsizetype m_scanned = 0;
     int m_blockIndex = 0;
     Document m_document;
-};
-
-// cmark-gfm pads every table row to the width of the header, so a wide header over many short
-// lines asks for cells the text never paid for (19 KB can ask for millions, about 1 GB). Count
-// that padding over the whole text before parsing; once it passes a budget of maxTableCells plus
-// one cell per byte, a blank line goes in before the next row, which ends the table there and
-// leaves the rows after it as plain text.
-class TablePaddingBound {
-public:
-    // The bounded text, or a null array when the text needs no change.
-    static QByteArray apply(QByteArrayView source)
-    {
-        TablePaddingBound bound(source);
-        return bound.run();
-    }
-
-private:
-    explicit TablePaddingBound(QByteArrayView source)
-        : m_source(source), m_budget(qint64(maxTableCells) + source.size())
-    {
-    }
-
-    QByteArray run()
-    {
-        const char *s = m_source.constData();
-        const qsizetype size = m_source.size();
-        QByteArray out;
-        qsizetype copied = 0;
-        bool previousBlank = true;
-        qint64 columns = 0; // of the table being read, 0 outside tables
-        for (qsizetype start = 0; start < size;) {
-            qsizetype end = start;
-            while (end < size && s[end] != '\n' && s[end] != '\r')
-                ++end;
-            const QByteArrayView line(s + start, end - start);
-            const bool blank = isBlank(line);
-            if (columns > 0) {
-                if (blank) {
-                    columns = 0;
-                } else {
-                    const qint64 cells = qBound<qint64>(1, line.count('|') - 1, columns);
-                    m_padding += columns - cells;
-                    if (m_padding > m_budget) {
-                        out.append(s + copied, start - copied);
-                        // A lone CR ends a line for cmark but not for the search, which counts
-                        // line feeds: the headings after it keep their line numbers.
-                        out.append('\r');
-                        copied = start;
-                        columns = 0;
-                    }
-                }
-            } else if (!previousBlank) {
-                columns = delimiterCells(line);
-            }
-            previousBlank = blank;
-            // Lines end as cmark ends them: LF, CR LF or CR.
-            start = end + (end + 1 < size && s[end] == '\r' && s[end + 1] == '\n' ? 2 : 1);
-        }
-        if (copied == 0)
-            return {};
-        out.append(s + copied, size - copied);
-        return out;
-    }
-
-    static bool isBlank(QByteArrayView line)
-    {
-        for (char c : line) {
-            if (c != ' ' && c != '\t' && c != '>')
-                return false;
-        }
-        return true;
-    }
-
-    // The number of cells of a table's delimiter row ("| --- | :-: |"), or 0 when the line is
-    // not one. Block-quote markers and indentation in front are passed over.
-    static qint64 delimiterCells(QByteArrayView line)
-    {
-        qint64 cells = 0;
-        bool pipe = false;
-        bool dashes = false;
-        for (char c : line) {
-            switch (c) {
-            case '-':
-                dashes = true;
-                break;
-            case '|':
-                pipe = true;
-                if (dashes)
-                    ++cells;
-                dashes = false;
-                break;
-            case ':':
-            case ' ':
-            case '\t':
-            case '>':
-                break;
-            default:
-                return 0;
-            }
-        }
-        if (dashes)
-            ++cells;
-        return pipe ? cells : 0;
-    }
-
-    const QByteArrayView m_source;
-    const qint64 m_budget;
-    qint64 m_padding = 0;
 };
 
 // ---- parsing in pieces ------------------------------------------------------------------------
@@ -999,7 +1005,7 @@ int lineCount(QByteArrayView text)
 // a fenced code block or an HTML block: one of those left open would have taken the heading in.
 // Such a block reaches the last line of the piece. (So does one closed on that very line; the
 // cutter avoids those cuts, and one missed only costs a parse of the two pieces together.)
-bool endsOpen(cmark_node *root, QByteArrayView text)
+bool endsOpen(cmark_node *root, int lines)
 {
     cmark_node *last = cmark_node_last_child(root);
     if (!last)
@@ -1007,10 +1013,55 @@ bool endsOpen(cmark_node *root, QByteArrayView text)
     const cmark_node_type type = cmark_node_get_type(last);
     if (type != CMARK_NODE_CODE_BLOCK && type != CMARK_NODE_HTML_BLOCK)
         return false;
-    return cmark_node_get_end_line(last) >= lineCount(text);
+    return cmark_node_get_end_line(last) >= lines;
 }
 
-Piece parsePiece(QByteArrayView text, bool checkEnd)
+// What the reader sees of a piece that took too long to parse: a note, then its source as plain
+// text, a paragraph per stretch of lines so that the view lays out only the part in sight.
+Document plainTextDocument(QByteArrayView text)
+{
+    constexpr int linesPerBlock = 50;
+    constexpr qsizetype bytesPerBlock = 8192;
+    Document document;
+    Segment note;
+    note.html = "<i>This part of the document took too long to read as Markdown; it is shown as "
+                "plain text.</i>";
+    document.blocks.emplace_back();
+    document.blocks.back().content.push_back(std::move(note));
+
+    const char *s = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        int lines = 0;
+        while (end < size && lines < linesPerBlock && end - start < bytesPerBlock) {
+            if (s[end] == '\n' || s[end] == '\r')
+                ++lines;
+            ++end;
+        }
+        // Never between the bytes of one character.
+        while (end < size && (uchar(s[end]) & 0xC0) == 0x80)
+            ++end;
+        QByteArray html;
+        const QByteArray chunk =
+            QByteArray(s + start, end - start).replace("\r\n", "\n").replace('\r', '\n');
+        const Bytes bytes{chunk.constData(), chunk.size()};
+        appendEscapedLines(html, bytes);
+        if (hasVisibleText(bytes)) {
+            Segment segment;
+            segment.html = std::move(html);
+            document.blocks.emplace_back();
+            document.blocks.back().content.push_back(std::move(segment));
+        }
+        start = end;
+    }
+    return document;
+}
+
+// Parses a piece after the prelude of link reference definitions (see PieceCutter). A text with a
+// prelude has no footnote definitions, whose labels are read back by line (Converter).
+Piece parsePiece(QByteArrayView prelude, QByteArrayView text, bool checkEnd)
 {
     const Shared &extensions = shared();
     ParseArena arena;
@@ -1018,6 +1069,8 @@ Piece parsePiece(QByteArrayView text, bool checkEnd)
     cmark_parser *parser = cmark_parser_new_with_mem(parseOptions, ParseArena::allocator());
     for (cmark_syntax_extension *extension : extensions.extensions)
         cmark_parser_attach_syntax_extension(parser, extension);
+    if (!prelude.isEmpty())
+        cmark_parser_feed(parser, prelude.data(), std::size_t(prelude.size()));
     cmark_parser_feed(parser, text.data(), std::size_t(text.size()));
     cmark_node *root = nullptr;
     {
@@ -1028,35 +1081,50 @@ Piece parsePiece(QByteArrayView text, bool checkEnd)
 
     Piece piece;
     if (root) {
-        piece.endsOpen = checkEnd && endsOpen(root, text);
-        piece.document = Converter(text, extensions).convert(root);
+        piece.endsOpen = checkEnd && endsOpen(root, lineCount(prelude) + lineCount(text));
+        piece.document = Converter(text, extensions, lineCount(prelude)).convert(root);
     }
     // The tree is not freed node by node: it goes with the arena.
     return piece;
 }
 
 // Where a large text can be cut so that its pieces parse alone as they would together: before an
-// ATX heading at the margin, outside fenced code and HTML comments, and not right after the line
-// that closed one. Link reference and footnote definitions reach across the whole text, so a text
-// that may hold one ("]:") is not cut at all. A cut that still lies inside an open block is caught
+// ATX heading at the margin or a paragraph that starts at the margin after a blank line, outside
+// fenced code and HTML blocks that blank lines do not end, and not right after the line that
+// closed one. A cut that still lies inside an open block is caught
 // by endsOpen().
+//
+// Link reference definitions reach across the whole text, so every piece is parsed after a
+// prelude that holds them all, in document order (the first of two with the same label wins, as
+// in the whole text). A definition is taken only where it is surely one: a line at the margin
+// that opens like "[label]:" after a blank line, and the lines that follow it up to the next
+// blank line. Any other "]:" outside code leaves the text whole, as do footnote definitions,
+// which are numbered across the whole text; so does a prelude that cmark reads as anything but
+// definitions.
+struct Cuts {
+    std::vector<qsizetype> starts{0};
+    QByteArray prelude;
+};
+
 class PieceCutter {
 public:
-    static std::vector<qsizetype> starts(QByteArrayView text, qsizetype pieceBytes)
+    // With preludeScale, pieces are made that many times larger than the prelude at least.
+    static Cuts cut(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     {
-        std::vector<qsizetype> starts{0};
-        if (text.size() < 2 * pieceBytes ||
-            std::string_view(text.data(), std::size_t(text.size())).find("]:") !=
-                std::string_view::npos)
-            return starts;
+        Cuts cuts;
+        if (text.size() < 2 * pieceBytes)
+            return cuts;
 
         const char *const s = text.data();
         const qsizetype size = text.size();
-        qsizetype nextCut = pieceBytes;
-        char fence = 0; // '`' or '~' while a fenced code block is open
+        std::vector<qsizetype> candidates; // where a piece may start
+        char fence = 0;                    // '`' or '~' while a fenced code block is open
         qsizetype fenceLength = 0;
-        bool comment = false;    // inside an HTML comment block
-        bool justClosed = false; // the line before closed a fence or a comment
+        QByteArray htmlEnd;      // while inside an HTML block that ends with this
+        bool justClosed = false; // the line before closed a fence or an HTML block
+        bool previousBlank = true;
+        bool previousHeading = false;
+        bool definitions = false; // inside a run of link reference definitions
         for (qsizetype start = 0; start < size;) {
             const char *newline =
                 static_cast<const char *>(std::memchr(s + start, '\n', size - start));
@@ -1066,33 +1134,196 @@ public:
                 line.chop(1);
 
             bool closed = false;
+            bool blank = false;
+            const bool wasDefinitions = definitions;
             if (fence) {
                 closed = closesFence(line, fence, fenceLength);
                 if (closed)
                     fence = 0;
-            } else if (comment) {
-                closed = line.contains("-->");
-                comment = !closed;
+            } else if (!htmlEnd.isEmpty()) {
+                closed = containsNoCase(line, htmlEnd);
+                if (closed)
+                    htmlEnd.clear();
             } else if (const auto [character, length] = opensFence(line); character) {
                 fence = character;
                 fenceLength = length;
-            } else if (opensComment(line)) {
-                comment = !line.sliced(line.indexOf("<!--") + 4).contains("-->");
-                closed = !comment;
-            } else if (start >= nextCut && !justClosed && isAtxHeading(line)) {
-                starts.push_back(start);
-                nextCut = start + pieceBytes;
+                definitions = false;
+            } else if (const QByteArray ending = htmlBlockEnd(line); !ending.isEmpty()) {
+                const qsizetype opener = line.indexOf('<');
+                closed = containsNoCase(line.sliced(opener + 1), ending);
+                if (!closed)
+                    htmlEnd = ending;
+                definitions = false;
+            } else {
+                blank = isBlank(line);
+                const bool heading = isAtxHeading(line);
+                if (blank || heading) {
+                    definitions = false;
+                } else if (line.contains("]:")) {
+                    switch (definitionAt(line)) {
+                    case Definition::None:
+                        break;
+                    case Definition::AtMargin:
+                        // After a blank line or a block that has ended, it opens a paragraph
+                        // and is a definition; after text it may go on with that text.
+                        if (previousBlank || previousHeading || justClosed)
+                            definitions = true;
+                        else if (!definitions)
+                            return Cuts();
+                        break;
+                    case Definition::Nested:
+                    case Definition::Footnote:
+                        // Inside a block quote or a list, or a footnote, which is numbered
+                        // across the whole text: the text is read whole.
+                        return Cuts();
+                    }
+                }
+                if (definitions)
+                    cuts.prelude.append(line.data(), line.size()).append('\n');
+                if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
+                    candidates.push_back(start);
             }
+            // A blank line after each run, which ends its paragraph in the prelude too.
+            if (wasDefinitions && !definitions)
+                cuts.prelude.append('\n');
+            previousBlank = blank;
+            previousHeading = !fence && htmlEnd.isEmpty() && isAtxHeading(line);
             justClosed = closed;
             start = end + 1;
         }
+        const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
+        for (qsizetype candidate : candidates) {
+            if (candidate - cuts.starts.back() >= length)
+                cuts.starts.push_back(candidate);
+        }
         // A last piece much smaller than the others is not worth a thread of its own.
-        if (starts.size() > 1 && size - starts.back() < pieceBytes / 4)
-            starts.pop_back();
-        return starts;
+        if (cuts.starts.size() > 1 && size - cuts.starts.back() < length / 4)
+            cuts.starts.pop_back();
+        if (cuts.starts.size() == 1)
+            cuts.prelude.clear();
+        else if (definitions)
+            cuts.prelude.append('\n');
+        return cuts;
     }
 
 private:
+    // A line at the margin after a blank line that opens a paragraph and nothing that could go
+    // on from before the blank line (a list item would continue its list).
+    static bool startsParagraph(QByteArrayView line)
+    {
+        if (line.isEmpty())
+            return false;
+        const uchar c = uchar(line[0]);
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;
+    }
+
+    enum class Definition { None, AtMargin, Nested, Footnote };
+
+    // Whether the line opens like a link reference definition ("[label]:"): at the margin, or
+    // after block quote or list markers or deeper indentation, or as a footnote ("[^label]:").
+    // A "]:" anywhere else opens nothing.
+    static Definition definitionAt(QByteArrayView line)
+    {
+        bool nested = false;
+        qsizetype i = 0;
+        for (;;) {
+            qsizetype spaces = 0;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+                ++i;
+                ++spaces;
+            }
+            if (spaces > 3)
+                nested = true;
+            if (i < line.size() && line[i] == '>') {
+                ++i;
+                nested = true;
+                continue;
+            }
+            if (i + 1 < line.size() && (line[i] == '-' || line[i] == '+' || line[i] == '*') &&
+                (line[i + 1] == ' ' || line[i + 1] == '\t')) {
+                i += 2;
+                nested = true;
+                continue;
+            }
+            qsizetype digits = i;
+            while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+                ++digits;
+            if (digits > i && digits + 1 < line.size() &&
+                (line[digits] == '.' || line[digits] == ')') &&
+                (line[digits + 1] == ' ' || line[digits + 1] == '\t')) {
+                i = digits + 2;
+                nested = true;
+                continue;
+            }
+            break;
+        }
+        if (i + 1 >= line.size() || line[i] != '[')
+            return Definition::None;
+        const bool footnote = line[i + 1] == '^';
+        bool visible = false;
+        for (++i; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '\\') {
+                ++i;
+                visible = true;
+            } else if (c == '[') {
+                return Definition::None;
+            } else if (c == ']') {
+                if (i + 1 >= line.size() || line[i + 1] != ':' || !visible)
+                    return Definition::None;
+                return footnote ? Definition::Footnote
+                       : nested ? Definition::Nested
+                                : Definition::AtMargin;
+            } else if (c != ' ' && c != '\t') {
+                visible = true;
+            }
+        }
+        return Definition::None;
+    }
+
+    // For an HTML block that a blank line does not end (<pre>, <script>, <style>, <textarea>,
+    // comments, processing instructions, declarations, CDATA): what ends it. Empty otherwise.
+    static QByteArray htmlBlockEnd(QByteArrayView line)
+    {
+        qsizetype i = 0;
+        while (i < line.size() && i < 4 && line[i] == ' ')
+            ++i;
+        if (i > 3 || i == line.size() || line[i] != '<')
+            return {};
+        const QByteArrayView tag = line.sliced(i + 1);
+        for (const char *name : {"pre", "script", "style", "textarea"}) {
+            const qsizetype length = qsizetype(std::strlen(name));
+            if (startsWithNoCase(tag, name) && (tag.size() == length || tag[length] == ' ' ||
+                                                tag[length] == '\t' || tag[length] == '>'))
+                return QByteArray("</") + name + '>';
+        }
+        if (tag.startsWith("!--"))
+            return "-->";
+        if (tag.startsWith("![CDATA["))
+            return "]]>";
+        if (tag.startsWith('?'))
+            return "?>";
+        if (tag.size() > 1 && tag[0] == '!' && tag[1] >= 'A' && tag[1] <= 'Z')
+            return ">";
+        return {};
+    }
+
+    static bool startsWithNoCase(QByteArrayView text, const char *prefix)
+    {
+        const qsizetype length = qsizetype(std::strlen(prefix));
+        return text.size() >= length &&
+               QByteArrayView(prefix, length).compare(text.first(length), Qt::CaseInsensitive) == 0;
+    }
+
+    static bool containsNoCase(QByteArrayView text, QByteArrayView needle)
+    {
+        for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
+            if (needle.compare(text.sliced(i, needle.size()), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+
     static bool isBlank(QByteArrayView line)
     {
         for (char c : line) {
@@ -1143,14 +1374,6 @@ private:
         return fence;
     }
 
-    static bool opensComment(QByteArrayView line)
-    {
-        qsizetype i = 0;
-        while (i < line.size() && i < 4 && line[i] == ' ')
-            ++i;
-        return i <= 3 && line.sliced(i).startsWith("<!--");
-    }
-
     static bool closesFence(QByteArrayView line, char character, qsizetype length)
     {
         qsizetype after = 0;
@@ -1160,59 +1383,164 @@ private:
     }
 };
 
-// Runs parsePiece over the pieces on the pool's threads and the calling one.
-std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype> &starts,
-                               std::stop_token stop)
+// The budget is set for a release build; sanitizers and unoptimised builds are several times
+// slower, and their tests would see ordinary text given up.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double budgetScale = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double budgetScale = 10;
+#elif !defined(NDEBUG)
+constexpr double budgetScale = 3;
+#else
+constexpr double budgetScale = 1;
+#endif
+#elif !defined(NDEBUG)
+constexpr double budgetScale = 3;
+#else
+constexpr double budgetScale = 1;
+#endif
+
+double threadCpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Parses the pieces on the pool's threads while the calling thread watches them: a piece whose
+// parse has used more processor time than the budget allows is given up and shown as plain text
+// (plainTextDocument). cmark cannot be interrupted, so its thread runs on to the end and its
+// result is dropped; the job owns the text so that such a thread never reads freed memory.
+// Processor time, not elapsed time, so that a busy machine does not turn a document into plain
+// text.
+// The last piece's end is checked when the text goes on past it (checkLastEnd).
+std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &starts,
+                               const QByteArray &prelude, bool checkLastEnd, std::stop_token stop,
+                               const ParseBudget &budget)
 {
     // Never destroyed, so quitting does not wait for a piece still being parsed.
     static QThreadPool &pool = *new QThreadPool;
+    enum class State { Waiting, Running, Done, GivenUp };
     struct Job {
-        QByteArrayView text;
+        QByteArray text;
         std::vector<qsizetype> starts;
+        QByteArray prelude;
         std::stop_token stop;
+        ParseBudget budget;
         std::size_t count = 0;
-        std::vector<Piece> pieces;
+        bool checkLastEnd = false;
         std::atomic<std::size_t> next{0};
         std::mutex mutex;
-        std::condition_variable finished;
+        std::condition_variable changed;
+        // Guarded by mutex:
+        std::vector<Piece> pieces;
+        std::vector<State> states;
+        std::vector<clockid_t> clocks;
+        std::vector<double> startedAt; // processor time of the piece's thread at its start
         std::size_t done = 0;
         std::exception_ptr failure;
 
+        bool overBudget(std::size_t i, double spentMs) const
+        {
+            return budget.limited &&
+                   spentMs > budgetScale *
+                                 (budget.baseMs + budget.msPerMb * double(slice(i).size()) / 1e6);
+        }
+
+        // With the mutex held.
+        void giveUp(std::size_t i)
+        {
+            states[i] = State::GivenUp;
+            pieces[i] = Piece();
+            pieces[i].document = plainTextDocument(slice(i));
+            pieces[i].document.piecesGivenUp = 1;
+            ++done;
+        }
+
+        QByteArrayView slice(std::size_t i) const
+        {
+            const qsizetype begin = starts[i];
+            const qsizetype end = i + 1 < count ? starts[i + 1] : text.size();
+            return QByteArrayView(text).sliced(begin, end - begin);
+        }
+
         void work()
         {
+            clockid_t clock{};
+            if (pthread_getcpuclockid(pthread_self(), &clock) != 0)
+                clock = CLOCK_THREAD_CPUTIME_ID;
             for (std::size_t i; (i = next++) < count;) {
-                const qsizetype begin = starts[i];
-                const qsizetype end = i + 1 < count ? starts[i + 1] : text.size();
+                {
+                    const std::lock_guard lock(mutex);
+                    if (states[i] != State::Waiting)
+                        continue;
+                    states[i] = State::Running;
+                    clocks[i] = clock;
+                    startedAt[i] = threadCpuMs(clock);
+                }
+                Piece piece;
                 std::exception_ptr error;
                 try {
                     if (!stop.stop_requested())
-                        pieces[i] = parsePiece(text.sliced(begin, end - begin), i + 1 < count);
+                        piece = parsePiece(prelude, slice(i), i + 1 < count || checkLastEnd);
                 } catch (...) {
                     error = std::current_exception();
                 }
+                // A piece that ran past its budget is given up even when it ends before the
+                // watch saw it: what the reader gets does not depend on the watch's timing.
+                const bool over = overBudget(i, threadCpuMs(clock) - startedAt[i]);
                 const std::lock_guard lock(mutex);
+                if (states[i] == State::GivenUp)
+                    continue;
+                if (over) {
+                    giveUp(i);
+                    changed.notify_all();
+                    continue;
+                }
+                states[i] = State::Done;
+                pieces[i] = std::move(piece);
                 if (error)
                     failure = error;
-                if (++done == count)
-                    finished.notify_all();
+                ++done;
+                changed.notify_all();
             }
         }
     };
     auto job = std::make_shared<Job>();
-    job->text = text;
+    job->text = std::move(text);
     job->starts = starts;
+    job->prelude = prelude;
     job->stop = std::move(stop);
     job->count = starts.size();
-    job->pieces.resize(starts.size());
-    // A helper that starts late finds no piece left and touches nothing else.
-    const int helpers = qMin(qMax(1, QThread::idealThreadCount() - 1), int(starts.size()) - 1);
-    if (pool.maxThreadCount() < helpers)
-        pool.setMaxThreadCount(helpers);
+    job->checkLastEnd = checkLastEnd;
+    job->budget = budget;
+    job->pieces.resize(job->count);
+    job->states.assign(job->count, State::Waiting);
+    job->clocks.resize(job->count);
+    job->startedAt.assign(job->count, 0);
+
+    // Threads held by pieces given up still count against the pool's limit.
+    const int helpers = qMin(QThread::idealThreadCount(), int(job->count));
+    pool.setMaxThreadCount(qMax(pool.maxThreadCount(), pool.activeThreadCount() + helpers));
     for (int i = 0; i < helpers; ++i)
         pool.start([job] { job->work(); });
-    job->work();
+
     std::unique_lock lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->done == job->count; });
+    while (job->done < job->count) {
+        job->changed.wait_for(lock, std::chrono::milliseconds(10));
+        if (job->stop.stop_requested()) {
+            // The caller no longer wants the result: nothing is waited for.
+            for (State &state : job->states)
+                state = State::GivenUp;
+            return {};
+        }
+        for (std::size_t i = 0; i < job->count; ++i) {
+            if (job->states[i] == State::Running &&
+                job->overBudget(i, threadCpuMs(job->clocks[i]) - job->startedAt[i]))
+                job->giveUp(i);
+        }
+    }
     if (job->failure)
         std::rethrow_exception(job->failure);
     return std::move(job->pieces);
@@ -1221,6 +1549,7 @@ std::vector<Piece> parsePieces(QByteArrayView text, const std::vector<qsizetype>
 // Adds a piece that starts after `lines` line feeds of the whole text.
 void append(Document &document, Document &&piece, int lines)
 {
+    document.piecesGivenUp += piece.piecesGivenUp;
     const int offset = int(document.blocks.size());
     for (Heading &heading : piece.headings) {
         heading.blockIndex += offset;
@@ -1240,16 +1569,22 @@ void append(Document &document, Document &&piece, int lines)
 
 } // namespace
 
-Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
+namespace {
+
+Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std::stop_token stop,
+                   const ParseBudget &budget)
 {
-    const QByteArray bounded = TablePaddingBound::apply(utf8);
-    const QByteArrayView text = bounded.isNull() ? utf8 : QByteArrayView(bounded);
+    if (QByteArray bounded = boundInput(text); !bounded.isNull())
+        text = std::move(bounded);
 
-    const std::vector<qsizetype> starts = PieceCutter::starts(text, qMax<qsizetype>(1, pieceBytes));
-    if (starts.size() == 1)
-        return parsePiece(text, false).document;
-
-    std::vector<Piece> pieces = parsePieces(text, starts, stop);
+    Cuts cuts = PieceCutter::cut(text, qMax<qsizetype>(1, pieceBytes), preludeScale);
+    if (!cuts.prelude.isEmpty()) {
+        const Document alone = parsePiece({}, cuts.prelude, false).document;
+        if (!alone.blocks.empty() || !alone.headings.empty())
+            cuts = Cuts();
+    }
+    const std::vector<qsizetype> &starts = cuts.starts;
+    std::vector<Piece> pieces = parsePieces(text, starts, cuts.prelude, false, stop, budget);
     if (stop.stop_requested())
         return {};
     Document document;
@@ -1276,22 +1611,48 @@ Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop)
         }
         // The cut after this piece fell inside a block left open: the piece is parsed again with
         // the next one, and if that cut fails too, with all the rest.
-        Piece merged =
-            parsePiece(text.sliced(starts[i], boundary(i + 2) - starts[i]), i + 2 < pieces.size());
+        const bool more = i + 2 < pieces.size();
+        Piece merged = std::move(parsePieces(text.mid(starts[i], boundary(i + 2) - starts[i]), {0},
+                                             cuts.prelude, more, stop, budget)
+                                     .at(0));
         std::size_t next = i + 2;
         if (merged.endsOpen) {
-            merged = parsePiece(text.sliced(starts[i]), false);
+            merged = std::move(
+                parsePieces(text.mid(starts[i]), {0}, cuts.prelude, false, stop, budget).at(0));
             next = pieces.size();
         }
+        if (stop.stop_requested())
+            return {};
         append(document, std::move(merged.document), linesBefore(starts[i]));
         i = next;
     }
     return document;
 }
 
+} // namespace
+
+int pieceCount(QByteArrayView utf8, qsizetype pieceBytes)
+{
+    QByteArray text = boundInput(utf8);
+    if (text.isNull())
+        text = utf8.toByteArray();
+    Cuts cuts = PieceCutter::cut(text, qMax<qsizetype>(1, pieceBytes), 0);
+    if (!cuts.prelude.isEmpty() && !parsePiece({}, cuts.prelude, false).document.blocks.empty())
+        return 1;
+    return int(cuts.starts.size());
+}
+
+Document parse(QByteArrayView utf8, qsizetype pieceBytes, std::stop_token stop,
+               const ParseBudget &budget)
+{
+    return parseText(utf8.toByteArray(), pieceBytes, 0, std::move(stop), budget);
+}
+
 Document parse(QStringView text, std::stop_token stop)
 {
-    return parse(QByteArrayView(text.toUtf8()), defaultPieceBytes, std::move(stop));
+    // Every piece is read after the prelude of definitions: pieces are made larger than it by
+    // far, so that it costs little.
+    return parseText(text.toUtf8(), defaultPieceBytes, 8, std::move(stop), ParseBudget());
 }
 
 } // namespace markdown

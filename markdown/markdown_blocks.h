@@ -107,6 +107,8 @@ struct Document {
     std::vector<BlockShape> shapes;  // one per block
     std::vector<Heading> headings;   // every heading, wherever it stands, in document order
     std::vector<Footnote> footnotes; // by number - 1
+    // Pieces of the text whose parse ran past its ParseBudget and that are shown as plain text.
+    int piecesGivenUp = 0;
 
     bool operator==(const Document &) const = default;
 };
@@ -117,15 +119,30 @@ inline constexpr int maxContainerDepth = 16;
 inline constexpr int maxTableCells = 10000;
 
 // Large texts are cut into pieces of about this size that parse on several threads at once.
-inline constexpr qsizetype defaultPieceBytes = 1 << 20;
+inline constexpr qsizetype defaultPieceBytes = 256 * 1024;
+
+// How much processor time cmark-gfm may spend on one piece of text before the piece is shown as
+// plain text instead. The input bounds keep ordinary and known hostile texts far below it; this
+// catches the shapes nobody has thought of yet.
+struct ParseBudget {
+    bool limited = true;
+    double baseMs = 300;
+    double msPerMb = 600;
+
+    static ParseBudget unlimited() { return {false, 0, 0}; }
+};
 
 // Parses GitHub-flavoured Markdown (tables, strikethrough, autolinks, task lists, footnotes).
 // Never fails: what is not Markdown is text. Safe to call from any thread. The result is the same
-// whatever the piece size; tests pass small ones.
-// Once `stop` is requested, pieces not yet started are left out: the caller no longer wants the
-// result.
+// whatever the piece size; tests pass small ones. (The text overload makes its pieces larger
+// when a prelude of link reference definitions comes with each.)
+// Once `stop` is requested, the parse returns at once with an empty document: the caller no
+// longer wants the result.
 Document parse(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes,
-               std::stop_token stop = {});
+               std::stop_token stop = {}, const ParseBudget &budget = {});
 Document parse(QStringView text, std::stop_token stop = {});
+
+// How many pieces parse() reads the text in, with pieces of about pieceBytes.
+int pieceCount(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes);
 
 } // namespace markdown

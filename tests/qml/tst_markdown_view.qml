@@ -117,8 +117,9 @@ TestCase {
     }
 
     // Rows are laid out as they near the viewport, in columns that stay aligned.
+    // The longest table that stays one block (longer ones come in parts, each a block).
     function test_longTableLaysOutRowsNearTheView() {
-        blocks.text = table(3, 400)
+        blocks.text = table(3, 199)
         const view = createTemporaryObject(viewComponent, testCase)
         tryVerify(() => view.itemAtIndex(0) !== null)
         const rowsMade = () => findAll(view.itemAtIndex(0), "tableRow", [])
@@ -129,10 +130,10 @@ TestCase {
         // The end moves as the rows above it are laid out, as it does for a reader scrolling on.
         tryVerify(() => {
             view.positionViewAtEnd()
-            return rowsMade().some(row => row.row === 400)
+            return rowsMade().some(row => row.row === 199)
         })
-        verify(rowsMade().length < 200)
-        const last = rowsMade().find(row => row.row === 400)
+        verify(rowsMade().length < 200, "the rows passed over are not made")
+        const last = rowsMade().find(row => row.row === 199)
         const headerCells = findAll(header, "tableCell", [])
         const lastCells = findAll(last, "tableCell", [])
         compare(lastCells.length, 3)
@@ -183,14 +184,15 @@ TestCase {
     }
 
     // A long code block lays out only the chunks of lines near the viewport.
+    // The longest code block that stays one block (longer ones come in parts, each a block).
     function test_longCodeBlockIsLaidOutInChunks() {
         let code = "```js\n"
-        for (let i = 0; i < 2000; ++i)
+        for (let i = 0; i < 500; ++i)
             code += "let value" + i + " = " + i + "; // line " + i + "\n"
         blocks.text = code + "```\n"
         const view = createTemporaryObject(viewComponent, testCase)
         const block = view.itemAtIndex(0)
-        tryVerify(() => block.height > 2000 * 15) // every line has its room from the start
+        tryVerify(() => block.height > 500 * 15) // every line has its room from the start
         const laidOut = () => {
             const texts = []
             const walk = item => {

@@ -54,10 +54,10 @@ QByteArray longLineOfWords()
     return out;
 }
 
-// A header 2000 cells wide over thousands of one-cell rows: 19 KB that ask for 11 million cells.
+// A header 1000 cells wide over thousands of one-cell rows: 15 KB that ask for 11 million cells.
 QByteArray wideTableOverShortRows()
 {
-    return repeated("|a", 2000) + "|\n" + repeated("|-", 2000) + "|\n" + repeated("a\n", 5500);
+    return repeated("|a", 1000) + "|\n" + repeated("|-", 1000) + "|\n" + repeated("a\n", 11000);
 }
 
 // Records the longest gap between ticks of a timer on the UI thread.
@@ -156,7 +156,63 @@ void TestHostileDocuments::opensAndScrolls_data()
     QTest::newRow("byte-order marks") << QByteArray("\xEF\xBB\xBF# Title\n\n\xEF\xBB\xBFtext\n");
     QTest::newRow("CR-only line ends") << repeated("# Head\r\rtext\r- item\r\r", 2000);
     QTest::newRow("mixed line ends") << repeated("# Head\r\ntext\r- item\n\r\n> q\r", 2000);
-    QTest::newRow("19 KB table of millions of cells") << wideTableOverShortRows();
+    QTest::newRow("15 KB table of millions of cells") << wideTableOverShortRows();
+    // Shapes on which cmark-gfm's work grows faster than the text, and blocks too big to lay out
+    // at once; small versions of what the hostile benchmark opens.
+    QTest::newRow("'>' x 10000 then 'a*' x 10000")
+        << QByteArray(10000, '>') + repeated("a*", 10000) + "\n";
+    QTest::newRow("'![[]()' x 8000") << repeated("![[]()", 8000);
+    QTest::newRow("lists in lists, inline on each level") << [] {
+        QByteArray out;
+        for (int i = 0; i < 100; ++i)
+            out += QByteArray(2 * i, ' ') + "- level " + QByteArray::number(i) +
+                   " *em* [link](u) `c`\n";
+        return out;
+    }();
+    QTest::newRow("lists in a block quote") << repeated("> - ", 5000) + "deep\n";
+    QTest::newRow("a paragraph of emphasis and links")
+        << repeated("*a* [b](c) **d** [e] _f_ ", 2000);
+    QTest::newRow("raw HTML openers inline") << repeated("a <![CDATA[ b <? ", 2000);
+    QTest::newRow("30,000 lines, then a setext underline") << repeated("a\n", 30000) + "===\n";
+    QTest::newRow("nested <div> HTML block") << repeated("<div>\n", 3000);
+    QTest::newRow("a 250 KB fenced code block")
+        << "```cpp\n" + repeated("for (int i = 0; i < n; ++i) sum += v[i]; // add\n", 5000) +
+               "```\n";
+    QTest::newRow("a table 120 KB wide")
+        << repeated("|a", 20000) + "|\n" + repeated("|-", 20000) + "|\n" + repeated("|x", 20000);
+    QTest::newRow("a table of 1500 rows")
+        << "| one | two |\n|---|---|\n" + repeated("| cell | *text* [l](u) |\n", 1500);
+    QTest::newRow("1000 footnotes") << [] {
+        QByteArray out;
+        for (int i = 0; i < 1000; ++i)
+            out += "Text[^n" + QByteArray::number(i) + "]." + (i % 10 == 9 ? "\n\n" : " ");
+        for (int i = 0; i < 1000; ++i)
+            out += "[^n" + QByteArray::number(i) + "]: Note.\n";
+        return out;
+    }();
+    QTest::newRow("a 100 KB data: image")
+        << "![big](data:image/png;base64," + repeated("iVBORw0KGgo", 9000) + ")\n";
+    // Pictures that are not there: each shows its broken-image line.
+    QTest::newRow("600 images") << [] {
+        QByteArray out;
+        for (int i = 0; i < 600; ++i)
+            out += "![image " + QByteArray::number(i) + "](pictures/" + QByteArray::number(i) +
+                   ".png) ";
+        return out;
+    }();
+    QTest::newRow("delimiter storm") << repeated("*a ", 6000) + repeated("_a*_ ", 6000);
+    QTest::newRow("5000 headings") << [] {
+        QByteArray out;
+        for (int i = 0; i < 5000; ++i)
+            out += "## Heading " + QByteArray::number(i) + "\n\n";
+        return out;
+    }();
+    QTest::newRow("30,000 short lines") << [] {
+        QByteArray out;
+        for (int i = 0; i < 30000; ++i)
+            out += "line " + QByteArray::number(i) + "\n";
+        return out;
+    }();
 }
 
 void TestHostileDocuments::opensAndScrolls()
@@ -254,7 +310,9 @@ void TestHostileDocuments::longParagraphsComeInPieces()
             }
         }
     }
-    spelled.remove(QRegularExpression(QStringLiteral("\\s")));
+    // A paragraph too long for cmark-gfm is cut before it is parsed, which may leave an asterisk
+    // as text at a cut.
+    spelled.remove(QRegularExpression(QStringLiteral("[\\s*]")));
     QCOMPARE(spelled, letters);
 }
 
@@ -271,10 +329,10 @@ void TestHostileDocuments::tablePaddingIsBounded()
     }
     QCOMPARE_GE(document.blocks.size(), std::size_t(1));
     QCOMPARE(document.blocks.front().kind, markdown::Node::Kind::Table);
-    QCOMPARE(document.blocks.front().alignments.size(), std::size_t(2000));
-    QCOMPARE_LE(cells, markdown::maxTableCells + 2000);
+    QCOMPARE(document.blocks.front().alignments.size(), std::size_t(1000));
+    QCOMPARE_LE(cells, markdown::maxTableCells + 1000);
     // The rows past the bound are still there, as text.
-    QCOMPARE(paragraphs, 1);
+    QCOMPARE_GE(paragraphs, 1);
 }
 
 void TestHostileDocuments::fullTablesAreNotCut()
@@ -283,12 +341,15 @@ void TestHostileDocuments::fullTablesAreNotCut()
     const QByteArray text = repeated("|h", 10) + "|\n" + repeated("|-", 10) + "|\n" +
                             repeated(repeated("|x", 9) + "|\n", 900);
     const markdown::Document document = markdown::parse(QString::fromUtf8(text));
-    QCOMPARE(document.blocks.size(), std::size_t(1));
-    const markdown::Node &table = document.blocks.front();
-    QCOMPARE(table.kind, markdown::Node::Kind::Table);
-    QCOMPARE(table.rows.size(), std::size_t(901));
-    for (const auto &cells : table.rows)
-        QCOMPARE(cells.size(), std::size_t(10));
+    // Every row is there, in parts of the table that each start with the header row.
+    std::size_t bodyRows = 0;
+    for (const markdown::Node &table : document.blocks) {
+        QCOMPARE(table.kind, markdown::Node::Kind::Table);
+        bodyRows += table.rows.size() - 1;
+        for (const auto &cells : table.rows)
+            QCOMPARE(cells.size(), std::size_t(10));
+    }
+    QCOMPARE(bodyRows, std::size_t(900));
 }
 
 QTEST_MAIN(TestHostileDocuments)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "inline_pass_guard.h"
+#include "input_bounds.h"
 #include "markdown_blocks.h"
 #include "markdown_style.h"
 
@@ -148,9 +149,12 @@ class TestMarkdownBlocks : public QObject {
 private slots:
     void blockNumbering_data();
     void blockNumbering();
+    void largeBlocksComeInParts_data();
+    void largeBlocksComeInParts();
     void headings_data();
     void headings();
     void headingKeepsFormatting();
+    void headingLinesSurviveBoundsAndPieces();
     void inlineRichText_data();
     void inlineRichText();
     void footnotes();
@@ -172,6 +176,7 @@ private slots:
     void parallelParsesAgree();
     void piecesParseAsWhole_data();
     void piecesParseAsWhole();
+    void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
     void gfmExamples();
 };
@@ -213,6 +218,96 @@ void TestMarkdownBlocks::blockNumbering()
         QVERIFY(document.headings.empty());
 }
 
+// A block is laid out whole once any of it is near the viewport, so very long lists, code and
+// HTML blocks come as several blocks that together show the same; each footnote is a block.
+void TestMarkdownBlocks::largeBlocksComeInParts_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("expected"); // kind and size of each block
+
+    const auto items = [](const QString &marker, int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += marker + QStringLiteral(" item\n");
+        return s;
+    };
+    const auto lines = [](int count) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << QStringLiteral("line %1").arg(i);
+        return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    };
+    QTest::newRow("50 items stay one list")
+        << items(QStringLiteral("-"), 50) << QStringLiteral("list 50 from 1");
+    QTest::newRow("120 items") << items(QStringLiteral("-"), 120)
+                               << QStringLiteral("list 50 from 1, list 50 from 1, list 20 from 1");
+    QTest::newRow("ordered items number on")
+        << QStringLiteral("7. a\n") + items(QStringLiteral("8."), 59)
+        << QStringLiteral("list 50 from 7, list 10 from 57");
+    QTest::newRow("500 code lines stay one block")
+        << QStringLiteral("```c\n") + lines(500) + QStringLiteral("```\n")
+        << QStringLiteral("code 500");
+    QTest::newRow("1200 code lines")
+        << QStringLiteral("```c\n") + lines(1200) + QStringLiteral("```\n")
+        << QStringLiteral("code 500, code 500, code 200");
+    QTest::newRow("a table of 200 cells stays one block")
+        << QStringLiteral("|a|b|\n|-|-|\n") + items(QStringLiteral("|x|"), 99)
+        << QStringLiteral("table 100");
+    QTest::newRow("a table of 700 rows, header again in each part")
+        << QStringLiteral("|a|b|\n|-|-|\n") + items(QStringLiteral("|x|"), 699)
+        << QStringLiteral("table 301, table 301, table 100");
+    QTest::newRow("700 lines of HTML")
+        << QStringLiteral("<div>\n") + lines(699) << QStringLiteral("html 500, html 200");
+    QTest::newRow("120 footnotes") << [] {
+        QString s;
+        for (int i = 1; i <= 120; ++i)
+            s += QStringLiteral("a[^%1] ").arg(i);
+        s += QStringLiteral("\n\n");
+        for (int i = 1; i <= 120; ++i)
+            s += QStringLiteral("[^%1]: note %1\n").arg(i);
+        return s;
+    }() << QStringLiteral("paragraph 0") + QStringLiteral(", footnote 0").repeated(120);
+}
+
+void TestMarkdownBlocks::largeBlocksComeInParts()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, expected);
+    const Document document = markdown::parse(markdown);
+    QStringList described;
+    QString code;
+    for (const Node &block : document.blocks) {
+        switch (block.kind) {
+        case Node::Kind::List:
+            described << QStringLiteral("%1 %2 from %3")
+                             .arg(kindName(block.kind))
+                             .arg(block.children.size())
+                             .arg(block.start);
+            break;
+        case Node::Kind::Table:
+            described << kindName(block.kind) + QLatin1Char(' ') +
+                             QString::number(block.rows.size());
+            QCOMPARE(describe(block.rows.front().front()), QStringList{QStringLiteral("T:a")});
+            break;
+        case Node::Kind::Code:
+        case Node::Kind::Html:
+            described << kindName(block.kind) + QLatin1Char(' ') +
+                             QString::number(block.text.count(QLatin1Char('\n')) + 1);
+            code += block.text + QLatin1Char('\n');
+            break;
+        default:
+            described << kindName(block.kind) + QStringLiteral(" 0");
+        }
+    }
+    QCOMPARE(described.join(QStringLiteral(", ")), expected);
+    // Nothing of the code is lost or doubled at the seams.
+    if (!code.isEmpty()) {
+        const QString body = markdown.section(QLatin1Char('\n'), markdown.startsWith(u'`') ? 1 : 0,
+                                              markdown.startsWith(u'`') ? -3 : -2);
+        QCOMPARE(code.chopped(1), body);
+    }
+}
+
 void TestMarkdownBlocks::headings_data()
 {
     QTest::addColumn<QString>("markdown");
@@ -232,10 +327,16 @@ void TestMarkdownBlocks::headings_data()
     QTest::newRow("in a footnote")
         << QStringLiteral("x[^n]\n\n[^n]: # Note head\n\n# After\n") << QList<int>{1, 1}
         << QList<int>{1, 2} << QStringList{"After", "Note head"};
-    QTest::newRow("below the depth bound")
-        << repeated(QStringLiteral(">"), markdown::maxContainerDepth + 8) +
-               QStringLiteral(" # Deep\n\n## Next\n")
-        << QList<int>{1, 2} << QList<int>{0, 1} << QStringList{"Deep", "Next"};
+    QTest::newRow("below the depth bound") <<
+        [] {
+            // Lists nested by indentation: more markers than that on one line are text.
+            QString s;
+            for (int i = 0; i < markdown::maxContainerDepth + 4; ++i)
+                s += QString(2 * i, QLatin1Char(' ')) + QStringLiteral("- item\n");
+            return s + QString(2 * (markdown::maxContainerDepth + 4), QLatin1Char(' ')) +
+                   QStringLiteral("# Deep\n\n## Next\n");
+        }() << QList<int>{1, 2} << QList<int>{0, 1}
+                                           << QStringList{"Deep", "Next"};
     QTest::newRow("not headings") << QStringLiteral("#no\n\n    # code\n\n\\# escaped\n")
                                   << QList<int>{} << QList<int>{} << QStringList{};
 }
@@ -261,6 +362,26 @@ void TestMarkdownBlocks::headings()
     QCOMPARE(actualTexts, texts);
     for (const markdown::Heading &heading : document.headings)
         QVERIFY(heading.blockIndex < int(document.blocks.size()));
+}
+
+// Headings carry the line the search counts, also where the input bounds broke a paragraph and
+// where the text was read in pieces after a prelude of definitions.
+void TestMarkdownBlocks::headingLinesSurviveBoundsAndPieces()
+{
+    const QString bounded = QStringLiteral("*a ").repeated(3 * markdown::maxParagraphOpeners) +
+                            QStringLiteral("\n*b\n\n# After\n");
+    const Document document = markdown::parse(bounded);
+    QCOMPARE(document.headings.size(), std::size_t(1));
+    QCOMPARE(document.headings.front().line, 3);
+
+    QByteArray pieces = "[a]: https://example.org\n\n";
+    for (int i = 0; i < 200; ++i)
+        pieces += "# Section " + QByteArray::number(i) + "\n\nSee [a] and more text.\n\n";
+    const Document whole = markdown::parse(QByteArrayView(pieces), pieces.size() + 1);
+    const Document cut = markdown::parse(QByteArrayView(pieces), 256);
+    QVERIFY(markdown::pieceCount(QByteArrayView(pieces), 256) > 10);
+    QCOMPARE(cut.headings, whole.headings);
+    QCOMPARE(whole.headings.back().line, 2 + 4 * 199);
 }
 
 void TestMarkdownBlocks::headingKeepsFormatting()
@@ -565,9 +686,16 @@ void TestMarkdownBlocks::tableCellsAreCapped()
     source += repeated(QStringLiteral("|x|\n"), bodyRows);
     source += QStringLiteral("\nafter\n");
 
+    // The table comes in parts, each under the header row.
     const Document document = markdown::parse(source);
-    QCOMPARE(kinds(document.blocks), QStringLiteral("table paragraph"));
-    const Node &table = document.blocks.front();
+    QVERIFY(kinds(document.blocks).endsWith(QStringLiteral("table paragraph")));
+    Node table = document.blocks.front();
+    for (std::size_t i = 1; i + 1 < document.blocks.size(); ++i) {
+        const Node &part = document.blocks[i];
+        QCOMPARE(part.kind, Node::Kind::Table);
+        QVERIFY(part.rows.front() == table.rows.front());
+        table.rows.insert(table.rows.end(), part.rows.begin() + 1, part.rows.end());
+    }
     const int kept = markdown::maxTableCells / columns;
     QCOMPARE(int(table.rows.size()), kept + 1);
     std::size_t cells = 0;
@@ -638,9 +766,10 @@ void TestMarkdownBlocks::hostileInputs_data()
 
     const int bound = markdown::maxContainerDepth;
 
+    // Past the bound the markers are text.
     QTest::newRow("10,000 nested quotes")
         << repeated(QStringLiteral(">"), 10000) + QStringLiteral(" deep *end*\n")
-        << QStringLiteral("quote") << QStringLiteral("deep end") << bound;
+        << QStringLiteral("quote") << QStringLiteral("&gt;&gt; deep <i>end</i>") << bound;
     QTest::newRow("10,000 nested bullet items")
         << repeated(QStringLiteral("- "), 10000) + QStringLiteral("leaf\n")
         << QStringLiteral("list") << QStringLiteral("leaf") << bound;
@@ -670,9 +799,10 @@ void TestMarkdownBlocks::hostileInputs_data()
     QTest::newRow("carriage returns only")
         << QStringLiteral("# A\r\rpara\rmore\r- x\r- y\r\r```\rc\r```\r")
         << QStringLiteral("heading paragraph list code") << QStringLiteral("para more") << 1;
+    // Too many openers for one paragraph: it goes on in more.
     QTest::newRow("nested links and images")
         << repeated(QStringLiteral("[![a"), 5000) + repeated(QStringLiteral("](i)](u)"), 5000)
-        << QStringLiteral("paragraph") << QString() << 0;
+        << QString() << QStringLiteral("[![a") << 0;
     QTest::newRow("many footnotes") <<
         [] {
             QString s;
@@ -682,8 +812,8 @@ void TestMarkdownBlocks::hostileInputs_data()
             for (int i = 0; i < 3000; ++i)
                 s += QStringLiteral("[^%1]: n%1\n").arg(i);
             return s;
-        }() << QStringLiteral("paragraph") + QStringLiteral(" footnote").repeated(3000)
-                                    << QStringLiteral("#fn-2999\"") << 1;
+        }() << QString() << QStringLiteral("#fn-2999\"")
+                                    << 1;
 }
 
 void TestMarkdownBlocks::hostileInputs()
@@ -712,14 +842,15 @@ void TestMarkdownBlocks::hostileInputs()
 
 void TestMarkdownBlocks::emphasisNestingIsBounded()
 {
-    const int depth = 10000;
+    // Deep, but with few enough openers to stay one paragraph.
+    const int depth = 300;
     const QString source =
         repeated(QStringLiteral("*"), depth) + QStringLiteral("core ![i](p.png)") +
-        repeated(QStringLiteral(" ![i](p.png)"), 200) + repeated(QStringLiteral("*"), depth);
+        repeated(QStringLiteral(" ![i](p.png)"), 100) + repeated(QStringLiteral("*"), depth);
     const Document document = markdown::parse(source);
     QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
     const Inline &content = document.blocks.front().content;
-    QCOMPARE(content.size(), std::size_t(202));
+    QCOMPARE(content.size(), std::size_t(102));
     QVERIFY(html(content).contains(QStringLiteral("core")));
     // Every run is balanced and its tag nesting stays shallow.
     for (const Segment &segment : content) {
@@ -790,6 +921,29 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
     QTest::newRow("CR only") << QStringLiteral("# A\r\rtext\r\r# B\r\r```\rx\r\r# c\r");
     QTest::newRow("references reach back")
         << QStringLiteral("# A\n\n[x] and [^n]\n\n# B\n\n[x]: /url\n\n[^n]: note\n");
+    QTest::newRow("definitions reach every piece")
+        << QStringLiteral("# A\n\n[x] [y] [Z]\n\n# B\n\n[x]: /one\n[y]: <two> \"T\"\n\n# C\n\n"
+                          "[z]:\n  /three\n  'multi\n  line'\n\n[x] [y] [z]\n");
+    QTest::newRow("the first of two definitions wins")
+        << QStringLiteral("# A\n\n[x]\n\n[x]: /first\n\n# B\n\n[x]: /second\n\n[x]\n");
+    QTest::newRow("no definition within a paragraph")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n\ntext\n[x]: /not\n\n# C\n\n[x]\n");
+    QTest::newRow("definition followed by text")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n\n[x]: /u\ntext after\n\n# C\n\n[x]\n");
+    QTest::newRow("definition-like lines in code and HTML")
+        << QStringLiteral("# A\n\n[x] [y] [w]\n\n```\n[x]: /code\n```\n\n<pre>\n\n[y]: /pre\n"
+                          "</pre>\n\n<!--\n\n[w]: /comment\n-->\n\n# B\n\n[x] [y] [w]\n");
+    QTest::newRow("definitions in a quote and a list")
+        << QStringLiteral("# A\n\n[q] [l]\n\n> [q]: /quote\n\n- [l]: /item\n\n# B\n\n[q] [l]\n");
+    QTest::newRow("']:' within lines, a definition after a comment")
+        << QStringLiteral("# A\n\n[x] `a[]: b` [y][z]: w\n- `[q]: r`\n\n# B\n\n<!-- c -->\n"
+                          "[x]: /u\n\n# C\n\n[x]\n");
+    QTest::newRow("a definition right after a heading")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n[x]: /u\n\n# C\n\n[x]\n");
+    QTest::newRow("footnote definition after a link definition")
+        << QStringLiteral("# A\n\n[x] a[^n]\n\n# B\n\n[x]: /u\n[^n]: note\n\n# C\n\n[x] b[^n]\n");
+    QTest::newRow("label with brackets escaped")
+        << QStringLiteral("# A\n\n[a\\]b]\n\n[a\\]b]: /u\n\n# B\n\n[a\\]b]\n");
     QTest::newRow("strikethrough and autolinks")
         << QStringLiteral("# A\n\n~~s~~ www.a.com\n\n# B\n\n~~t~~ https://b.org\n");
 }
@@ -805,30 +959,49 @@ void TestMarkdownBlocks::piecesParseAsWhole()
     }
 }
 
-// The showcase and every GFM example that defines no reference, one after another between
-// headings, cut in many places.
-void TestMarkdownBlocks::piecesOfRealDocuments()
+// Real documents (with their link reference definitions), the showcase and every GFM example
+// one after another between headings, cut in many places.
+void TestMarkdownBlocks::piecesOfRealDocuments_data()
 {
-    QFile showcase(QStringLiteral(PAGELARK_TEST_FIXTURES "/showcase.md"));
-    QVERIFY(showcase.open(QIODevice::ReadOnly));
-    QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/gfm-examples.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("cut"); // whether the text is read in pieces at all
+
+    const auto read = [](const QString &name) {
+        QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        return file.readAll();
+    };
+    QTest::newRow("showcase, with a footnote") << read(QStringLiteral("showcase.md")) << false;
+    QTest::newRow("README with 113 definitions")
+        << read(QStringLiteral("real/awesome-dotfiles-README.md")) << true;
+    QTest::newRow("changelog with 187 definitions")
+        << read(QStringLiteral("real/rich-CHANGELOG.md")) << true;
+    // Footnotes are numbered across the whole text, which is then read whole.
+    QTest::newRow("design with footnotes")
+        << read(QStringLiteral("real/go-proposal-59960-heap-hugepage-util.md")) << false;
     QByteArray examples;
-    for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array()) {
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(read(QStringLiteral("gfm-examples.json"))).array()) {
         const QByteArray markdown =
             value.toObject().value(QStringLiteral("markdown")).toString().toUtf8();
-        if (!markdown.contains("]:"))
+        if (!markdown.contains("[^"))
             examples += markdown + "\n\n# Example\n\n";
     }
-    QByteArray withoutDefinitions = showcase.readAll();
-    withoutDefinitions.replace("]:", "]");
-    for (const QByteArray &text : {withoutDefinitions, examples}) {
-        const Document whole = markdown::parse(QByteArrayView(text), text.size() + 1);
-        QVERIFY(whole.blocks.size() > 10);
-        for (qsizetype piece : {64, 500, 4000}) {
-            const Document pieces = markdown::parse(QByteArrayView(text), piece);
-            QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
-        }
+    QTest::newRow("GFM examples") << examples << false;
+}
+
+void TestMarkdownBlocks::piecesOfRealDocuments()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, cut);
+    const Document whole = markdown::parse(QByteArrayView(text), text.size() + 1);
+    QVERIFY(whole.blocks.size() > 10);
+    if (cut)
+        QCOMPARE_GT(markdown::pieceCount(text, 500), 4);
+    for (qsizetype piece : {64, 500, 4000}) {
+        const Document pieces = markdown::parse(QByteArrayView(text), piece);
+        QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
     }
 }
 

@@ -1,0 +1,619 @@
+// SPDX-License-Identifier: MIT
+#include "input_bounds.h"
+
+#include <cstring>
+#include <utility>
+
+namespace markdown {
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isBlank(QByteArrayView line)
+{
+    for (char c : line) {
+        if (!isSpace(c))
+            return false;
+    }
+    return true;
+}
+
+bool isAsciiPunctuation(char c)
+{
+    return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
+           (c >= '{' && c <= '~');
+}
+
+// What a character costs cmark-gfm's inline parser when it opens nothing: the characters where
+// emphasis, links, images, code spans and strikethrough start cost a scan of the delimiters or
+// brackets still open; raw HTML openers scan forward to the end of the paragraph for a closer,
+// and an '@' scans back over the text before it for an e-mail address.
+int openerCost(const char *p, const char *end)
+{
+    switch (*p) {
+    case '*':
+    case '_':
+    case '~':
+    case '[':
+    case ']':
+    case '!':
+    case '`':
+        return 1;
+    case '@':
+        return 4;
+    case '<':
+        return p + 1 != end && (p[1] == '?' || p[1] == '!') ? 8 : 1;
+    default:
+        return 0;
+    }
+}
+
+int openerCost(QByteArrayView text)
+{
+    int cost = 0;
+    const char *const end = text.data() + text.size();
+    for (const char *p = text.data(); p != end; ++p)
+        cost += openerCost(p, end);
+    return cost;
+}
+
+// Leading spaces as columns (a tab to the next multiple of 4), and where they end.
+struct Indent {
+    qsizetype end = 0;
+    int columns = 0;
+};
+
+Indent indentOf(QByteArrayView line, qsizetype from = 0)
+{
+    Indent indent{from, 0};
+    while (indent.end < line.size() && isSpace(line[indent.end])) {
+        indent.columns =
+            line[indent.end] == '\t' ? (indent.columns / 4 + 1) * 4 : indent.columns + 1;
+        ++indent.end;
+    }
+    return indent;
+}
+
+// The block quote and list item markers at the start of a line.
+struct Prefix {
+    qsizetype restStart = 0; // where the content after the markers starts
+    int quotes = 0;          // '>' markers
+    bool listItem = false;   // the line opens a list item
+    qsizetype escapeAt = -1; // the marker past maxLineContainers, to be escaped
+};
+
+Prefix prefixOf(QByteArrayView line)
+{
+    Prefix prefix;
+    int markers = 0;
+    qsizetype i = 0;
+    for (;;) {
+        const Indent indent = indentOf(line, i);
+        if (indent.columns >= 4 && markers == 0)
+            break; // indented code, or a continuation line
+        i = indent.end;
+        if (i == line.size())
+            break;
+        qsizetype marker = i;
+        qsizetype after = i;
+        const char c = line[i];
+        if (c == '>') {
+            after = i + 1;
+        } else if ((c == '-' || c == '+' || c == '*') &&
+                   (i + 1 == line.size() || isSpace(line[i + 1]))) {
+            after = i + 1;
+        } else if (c >= '0' && c <= '9') {
+            qsizetype j = i;
+            while (j < line.size() && j - i < 9 && line[j] >= '0' && line[j] <= '9')
+                ++j;
+            if (j == line.size() || (line[j] != '.' && line[j] != ')') ||
+                (j + 1 < line.size() && !isSpace(line[j + 1])))
+                break;
+            marker = j;
+            after = j + 1;
+        } else {
+            break;
+        }
+        if (markers == maxLineContainers) {
+            prefix.escapeAt = marker;
+            break;
+        }
+        ++markers;
+        if (c == '>')
+            ++prefix.quotes;
+        else
+            prefix.listItem = true;
+        i = after;
+    }
+    prefix.restStart = i;
+    return prefix;
+}
+
+// A thematic break ("- - -", "***", "_ _ _"), which looks like list markers but opens nothing.
+bool isThematicBreak(QByteArrayView line)
+{
+    char kind = 0;
+    int count = 0;
+    for (char c : line) {
+        if (isSpace(c))
+            continue;
+        if ((c != '-' && c != '*' && c != '_') || (kind && c != kind))
+            return false;
+        kind = c;
+        ++count;
+    }
+    return count >= 3;
+}
+
+// The number of cells of a table's delimiter row ("| --- | :-: |"), or 0 when the line is not one.
+qint64 delimiterCells(QByteArrayView line)
+{
+    qint64 cells = 0;
+    bool pipe = false;
+    bool dashes = false;
+    for (char c : line) {
+        switch (c) {
+        case '-':
+            dashes = true;
+            break;
+        case '|':
+            pipe = true;
+            if (dashes)
+                ++cells;
+            dashes = false;
+            break;
+        case ':':
+        case ' ':
+        case '\t':
+            break;
+        default:
+            return 0;
+        }
+    }
+    if (dashes)
+        ++cells;
+    return pipe ? cells : 0;
+}
+
+bool startsWithNoCase(QByteArrayView text, const char *prefix)
+{
+    const qsizetype length = qsizetype(std::strlen(prefix));
+    if (text.size() < length)
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// How an HTML block that starts on a line ends, as cmark-gfm decides it (its kinds 1 to 6; kind 7
+// cannot interrupt a paragraph and is counted as one, which errs on the safe side).
+enum class HtmlEnd { None, Comment, Instruction, Declaration, Cdata, Raw, Blank };
+
+struct HtmlStart {
+    HtmlEnd end = HtmlEnd::None;
+    QByteArray rawClose; // for Raw: "</pre>" and the like
+};
+
+HtmlStart htmlStartOf(QByteArrayView rest)
+{
+    static const char *const rawTags[] = {"script", "pre", "style", "textarea"};
+    static const char *const blockTags[] = {
+        "address", "article",  "aside",   "base",     "basefont", "blockquote", "body",
+        "caption", "center",   "col",     "colgroup", "dd",       "details",    "dialog",
+        "dir",     "div",      "dl",      "dt",       "fieldset", "figcaption", "figure",
+        "footer",  "form",     "frame",   "frameset", "h1",       "h2",         "h3",
+        "h4",      "h5",       "h6",      "head",     "header",   "hr",         "html",
+        "iframe",  "legend",   "li",      "link",     "main",     "menu",       "menuitem",
+        "nav",     "noframes", "ol",      "optgroup", "option",   "p",          "param",
+        "section", "source",   "summary", "table",    "tbody",    "td",         "tfoot",
+        "th",      "thead",    "title",   "tr",       "track",    "ul"};
+    const Indent indent = indentOf(rest);
+    if (indent.columns > 3 || indent.end == rest.size() || rest[indent.end] != '<')
+        return {};
+    const QByteArrayView tag = rest.sliced(indent.end + 1);
+    const auto endsName = [](QByteArrayView text, qsizetype at) {
+        return at == text.size() || isSpace(text[at]) || text[at] == '>' ||
+               (text[at] == '/' && at + 1 < text.size() && text[at + 1] == '>');
+    };
+    for (const char *name : rawTags) {
+        const qsizetype length = qsizetype(std::strlen(name));
+        if (startsWithNoCase(tag, name) &&
+            (length == tag.size() || isSpace(tag[length]) || tag[length] == '>'))
+            return {HtmlEnd::Raw, QByteArray("</") + name + '>'};
+    }
+    if (tag.startsWith("!--"))
+        return {HtmlEnd::Comment, {}};
+    if (tag.startsWith("?"))
+        return {HtmlEnd::Instruction, {}};
+    if (tag.startsWith("![CDATA["))
+        return {HtmlEnd::Cdata, {}};
+    if (tag.size() > 1 && tag[0] == '!' && ((tag[1] >= 'A' && tag[1] <= 'Z')))
+        return {HtmlEnd::Declaration, {}};
+    const QByteArrayView name = tag.startsWith('/') ? tag.sliced(1) : tag;
+    for (const char *block : blockTags) {
+        const qsizetype length = qsizetype(std::strlen(block));
+        if (startsWithNoCase(name, block) && endsName(name, length))
+            return {HtmlEnd::Blank, {}};
+    }
+    return {};
+}
+
+bool containsNoCase(QByteArrayView text, QByteArrayView needle)
+{
+    for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
+        if (startsWithNoCase(text.sliced(i), needle.toByteArray().constData()))
+            return true;
+    }
+    return false;
+}
+
+bool htmlEndsIn(QByteArrayView line, const HtmlStart &html)
+{
+    switch (html.end) {
+    case HtmlEnd::Comment:
+        return line.contains("-->");
+    case HtmlEnd::Instruction:
+        return line.contains("?>");
+    case HtmlEnd::Declaration:
+        return line.contains('>');
+    case HtmlEnd::Cdata:
+        return line.contains("]]>");
+    case HtmlEnd::Raw:
+        return containsNoCase(line, html.rawClose);
+    case HtmlEnd::Blank:
+    case HtmlEnd::None:
+        break;
+    }
+    return false;
+}
+
+struct Fence {
+    char character = 0;
+    qsizetype length = 0;
+    int quotes = 0;      // the block quotes it stands in
+    int column = 0;      // of its first character, within the line's rest
+    bool inItem = false; // opened in a list item, which a less indented line ends
+};
+
+// A fence that opens in `rest`: its character and length, or none.
+Fence fenceOpenedBy(QByteArrayView rest)
+{
+    const Indent indent = indentOf(rest);
+    if (indent.columns > 3)
+        return {};
+    qsizetype i = indent.end;
+    if (i == rest.size() || (rest[i] != '`' && rest[i] != '~'))
+        return {};
+    const char character = rest[i];
+    while (i < rest.size() && rest[i] == character)
+        ++i;
+    if (i - indent.end < 3)
+        return {};
+    // A backtick fence's info string holds no backtick; otherwise it is inline code.
+    if (character == '`' && rest.sliced(i).contains('`'))
+        return {};
+    Fence fence;
+    fence.character = character;
+    fence.length = i - indent.end;
+    fence.column = indent.columns;
+    return fence;
+}
+
+bool closesFence(QByteArrayView rest, const Fence &fence)
+{
+    const Indent indent = indentOf(rest);
+    if (indent.columns > 3 + fence.column)
+        return false;
+    qsizetype i = indent.end;
+    while (i < rest.size() && rest[i] == fence.character)
+        ++i;
+    return i - indent.end >= fence.length && isBlank(rest.sliced(i));
+}
+
+// "[label]:" at the start of the rest, as a link reference definition or ("[^label]:") a footnote
+// definition opens. Answers where the label's closing bracket is, or -1.
+qsizetype definitionLabelEnd(QByteArrayView rest)
+{
+    const Indent indent = indentOf(rest);
+    if (indent.columns > 3 || indent.end == rest.size() || rest[indent.end] != '[')
+        return -1;
+    for (qsizetype i = indent.end + 1; i < rest.size() && i < indent.end + 1001; ++i) {
+        if (rest[i] == ']')
+            return i + 1 < rest.size() && rest[i + 1] == ':' && i > indent.end + 1 ? i : -1;
+        if (rest[i] == '[')
+            return -1;
+        if (rest[i] == '\\')
+            ++i;
+    }
+    return -1;
+}
+
+bool isAtxHeading(QByteArrayView rest)
+{
+    const Indent indent = indentOf(rest);
+    if (indent.columns > 3)
+        return false;
+    qsizetype hashes = 0;
+    while (indent.end + hashes < rest.size() && rest[indent.end + hashes] == '#')
+        ++hashes;
+    const qsizetype after = indent.end + hashes;
+    return hashes >= 1 && hashes <= 6 && (after == rest.size() || isSpace(rest[after]));
+}
+
+class Bounder {
+public:
+    explicit Bounder(QByteArrayView text)
+        : m_text(text), m_paddingBudget(maxTablePadding + text.size())
+    {
+    }
+
+    QByteArray run()
+    {
+        const char *s = m_text.constData();
+        const qsizetype size = m_text.size();
+        for (qsizetype start = 0; start < size;) {
+            qsizetype end = start;
+            while (end < size && s[end] != '\n' && s[end] != '\r')
+                ++end;
+            line(start, m_text.sliced(start, end - start));
+            // Lines end as cmark ends them: LF, CR LF or CR.
+            start = end + (end + 1 < size && s[end] == '\r' && s[end + 1] == '\n' ? 2 : 1);
+        }
+        if (!m_changed)
+            return {};
+        m_out.append(s + m_copied, size - m_copied);
+        return std::move(m_out);
+    }
+
+private:
+    struct Paragraph {
+        bool open = false;
+        bool definitionsOnly = false; // so far only link reference definitions
+        int openers = 0;
+        qsizetype bytes = 0;
+        int lines = 0;
+    };
+
+    // Puts `bytes` into the text before position `at` of the source.
+    void insert(qsizetype at, QByteArrayView bytes)
+    {
+        if (!m_changed)
+            m_out.reserve(m_text.size() + m_text.size() / 16 + 64);
+        m_changed = true;
+        m_out.append(m_text.constData() + m_copied, at - m_copied);
+        m_out.append(bytes);
+        m_copied = at;
+    }
+
+    void line(qsizetype start, QByteArrayView line)
+    {
+        const Prefix prefix = prefixOf(line);
+        const QByteArrayView rest = line.sliced(prefix.restStart);
+
+        if (m_fence.character) {
+            const bool containerEnded =
+                prefix.quotes < m_fence.quotes ||
+                (m_fence.inItem && !isBlank(rest) && indentOf(line).columns < m_fence.column);
+            if (!containerEnded) {
+                if (closesFence(rest, m_fence))
+                    m_fence = {};
+                return;
+            }
+            m_fence = {};
+        }
+        if (m_html.end != HtmlEnd::None) {
+            if (m_html.end == HtmlEnd::Blank) {
+                if (isBlank(rest) || prefix.quotes < m_htmlQuotes) {
+                    m_html = {};
+                } else {
+                    return;
+                }
+            } else {
+                if (prefix.quotes >= m_htmlQuotes) {
+                    if (htmlEndsIn(line, m_html))
+                        m_html = {};
+                    return;
+                }
+                m_html = {};
+            }
+        }
+
+        if (isBlank(rest)) {
+            m_paragraph = {};
+            m_tableColumns = 0;
+            m_previousBlank = true;
+            return;
+        }
+        const bool previousBlank = std::exchange(m_previousBlank, false);
+
+        if (prefix.escapeAt >= 0 && !isThematicBreak(line)) {
+            insert(start + prefix.escapeAt, "\\");
+        }
+
+        // Indented code: read in linear time, and its lines are its text.
+        if (!m_paragraph.open && m_tableColumns == 0 && indentOf(rest).columns >= 4 &&
+            (previousBlank || m_indentedCode)) {
+            m_indentedCode = true;
+            return;
+        }
+        m_indentedCode = false;
+
+        // Lists nested by indentation alone: a list marker indented this far opens no more.
+        if (const Indent indent = indentOf(line); indent.columns > maxListIndent) {
+            const Prefix deeper = prefixOf(line.sliced(indent.end));
+            if (deeper.listItem && deeper.quotes == 0 && deeper.restStart > 0) {
+                qsizetype marker = indent.end;
+                while (line[marker] >= '0' && line[marker] <= '9')
+                    ++marker;
+                insert(start + marker, "\\");
+            }
+        }
+
+        if (const Fence fence = fenceOpenedBy(rest); fence.character) {
+            m_fence = fence;
+            m_fence.quotes = prefix.quotes;
+            m_fence.inItem = prefix.listItem || indentOf(line).columns > 0;
+            m_fence.column = int(indentOf(line).columns);
+            m_paragraph = {};
+            m_tableColumns = 0;
+            return;
+        }
+        if (const HtmlStart html = htmlStartOf(rest); html.end != HtmlEnd::None) {
+            m_paragraph = {};
+            m_tableColumns = 0;
+            if (html.end == HtmlEnd::Blank || !htmlEndsIn(rest, html)) {
+                m_html = html;
+                m_htmlQuotes = prefix.quotes;
+            }
+            return;
+        }
+
+        if (m_tableColumns > 0) {
+            tableRow(start, line, rest);
+            return;
+        }
+        // The last line of a paragraph may be a table's header.
+        if (m_paragraph.open && !prefix.listItem) {
+            if (const qint64 cells = delimiterCells(rest); cells > 0) {
+                if (cells > maxTableColumns) {
+                    // Shown as text: the table extension's work grows with the square of the
+                    // width.
+                    insert(start + prefix.restStart + rest.indexOf('-'), "\\");
+                } else {
+                    m_tableColumns = cells;
+                    m_paragraph = {};
+                    return;
+                }
+            }
+        }
+        if (prefix.listItem || isAtxHeading(rest))
+            m_paragraph = {};
+        if (const qsizetype labelEnd = definitionLabelEnd(rest); labelEnd >= 0) {
+            const Indent indent = indentOf(rest);
+            if (rest[indent.end + 1] == '^') {
+                // A footnote definition holds blocks of its own, like a list item.
+                m_paragraph = {};
+                Prefix after = prefix;
+                after.restStart += labelEnd + 2;
+                paragraphLine(start, line, after);
+                return;
+            }
+            // Link reference definitions are read in linear time, each on its own.
+            if (!m_paragraph.open || m_paragraph.definitionsOnly) {
+                m_paragraph.open = true;
+                m_paragraph.definitionsOnly = true;
+                return;
+            }
+        }
+        paragraphLine(start, line, prefix);
+        if (isAtxHeading(rest))
+            m_paragraph = {};
+    }
+
+    void tableRow(qsizetype start, QByteArrayView line, QByteArrayView rest)
+    {
+        const qint64 cells = qBound<qint64>(1, rest.count('|') - 1, m_tableColumns);
+        m_padding += m_tableColumns - cells;
+        if (m_padding > m_paddingBudget) {
+            // The rest of the rows are text from here on.
+            insert(start, "\r");
+            m_tableColumns = 0;
+            m_paragraph = {};
+            paragraphLine(start, line, prefixOf(line));
+            return;
+        }
+        // Each cell is parsed on its own: the row is counted alone.
+        m_paragraph = {};
+        paragraphLine(start, line, prefixOf(line));
+        m_paragraph = {};
+    }
+
+    void paragraphLine(qsizetype start, QByteArrayView line, const Prefix &prefix)
+    {
+        const QByteArrayView rest = line.sliced(prefix.restStart);
+        const int openers = openerCost(rest);
+        const qsizetype maxBytes =
+            prefix.restStart > 0 ? maxNestedParagraphBytes : maxParagraphBytes;
+        if (m_paragraph.open && (m_paragraph.openers + openers > maxParagraphOpeners ||
+                                 m_paragraph.bytes + rest.size() > maxBytes ||
+                                 m_paragraph.lines + 1 > maxParagraphLines)) {
+            // A blank line in the same block quotes ends the paragraph there.
+            insert(start, QByteArray(prefix.quotes, '>') + '\r');
+            m_paragraph = {};
+        }
+        if (openers <= maxParagraphOpeners && rest.size() <= maxBytes) {
+            m_paragraph.open = true;
+            m_paragraph.definitionsOnly = false;
+            m_paragraph.openers += openers;
+            m_paragraph.bytes += rest.size();
+            ++m_paragraph.lines;
+            return;
+        }
+        cutLongLine(start + prefix.restStart, rest, maxBytes);
+    }
+
+    // Cuts a line that is too long for one paragraph into paragraphs, between words where
+    // there is a space nearby. What follows a cut starts a new paragraph at the margin; a
+    // punctuation character there is escaped so that it starts no block.
+    void cutLongLine(qsizetype start, QByteArrayView rest, qsizetype maxBytes)
+    {
+        const char *const end = rest.data() + rest.size();
+        qsizetype from = 0; // where the current paragraph starts
+        int openers = 0;
+        qsizetype wordStart = -1; // the latest word after a space, past `from`
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            const int cost = openerCost(rest.data() + i, end);
+            if (i > from && isSpace(rest[i - 1]) && !isSpace(rest[i]))
+                wordStart = i;
+            if (i > from && (openers + cost > maxParagraphOpeners || i - from >= maxBytes)) {
+                qsizetype cut = wordStart > from && i - wordStart < 256 ? wordStart : i;
+                while (cut > from + 1 && (uchar(rest[cut]) & 0xC0) == 0x80)
+                    --cut;
+                insert(start + cut, isAsciiPunctuation(rest[cut]) ? "\r\r\\" : "\r\r");
+                from = cut;
+                openers = 0;
+                wordStart = -1;
+                i = cut - 1;
+                continue;
+            }
+            openers += cost;
+        }
+        m_paragraph.open = true;
+        m_paragraph.definitionsOnly = false;
+        m_paragraph.openers = openers;
+        m_paragraph.bytes = rest.size() - from;
+        m_paragraph.lines = 1;
+    }
+
+    const QByteArrayView m_text;
+    QByteArray m_out;
+    qsizetype m_copied = 0;
+    bool m_changed = false;
+
+    Fence m_fence;
+    HtmlStart m_html;
+    int m_htmlQuotes = 0;
+    bool m_indentedCode = false;
+    bool m_previousBlank = true;
+    Paragraph m_paragraph;
+    qint64 m_tableColumns = 0; // of the table being read, 0 outside tables
+    const qint64 m_paddingBudget;
+    qint64 m_padding = 0;
+};
+
+} // namespace
+
+QByteArray boundInput(QByteArrayView text)
+{
+    return Bounder(text).run();
+}
+
+} // namespace markdown
