@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "block_heights.h"
 
+#include "markdown_style.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -16,14 +18,14 @@ double bodyCharacterWidth()
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             return 8.5;
         QFont font;
-        font.setPixelSize(16);
+        font.setPixelSize(MarkdownStyle::paragraphSize);
         const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog, 1234.");
         return QFontMetricsF(font).horizontalAdvance(sample) / double(sample.size());
     }();
     return width;
 }
 
-constexpr double bodyLine = 24;
+constexpr double bodyLine = MarkdownStyle::paragraphSize * MarkdownStyle::bodyLineHeight;
 
 } // namespace
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "block_shape.h"
 
-#include <array>
+#include "markdown_style.h"
 
 namespace markdown {
 namespace {
 
-constexpr float bodyLine = 24;     // 16 px text at a line height of 1.5
-constexpr float codeLine = 19;     // 16 px monospace
-constexpr float tableRow = 30;     // one line of a cell and its padding
+using Style = MarkdownStyle;
+constexpr float bodyLine = float(Style::paragraphSize * Style::bodyLineHeight);
+constexpr float codeLine = Style::codeSize * 1.2f; // a monospace font's own line
+constexpr float tableRow = bodyLine + 2 * Style::cellVerticalPadding + 1;
 constexpr float imageHeight = 120; // unknown until it loads
-constexpr float nestedSpacing = 8; // between the blocks of a container
-constexpr float topLevelSpacing = 16;
-constexpr std::array<float, 6> headingSizes = {32, 24, 20, 16, 16, 16};
+constexpr float nestedSpacing = Style::blockSpacing;
+constexpr float topLevelSpacing = 2 * Style::blockSpacing;
 
 // Characters a run of rich text shows: tags left out, an entity one character, UTF-8 counted by
 // code points.
@@ -71,36 +71,45 @@ void addBlock(const Node &node, BlockShape &shape)
         shape.fixedHeight += bodyLine / 2; // the last line is half full on average
         break;
     case Node::Kind::Heading: {
-        const float size = headingSizes[std::size_t(qBound(1, node.level, 6) - 1)];
-        const float scale = (size / 16) * (size / 16);
+        const int level = qBound(1, node.level, 6);
+        const float size = float(Style::headingSizes.at(level - 1));
+        const float scale = (size / Style::paragraphSize) * (size / Style::paragraphSize);
         addInline(node.content, scale, shape);
-        shape.fixedHeight += 12 + (node.level <= 3 ? 4 : 0) + size * 1.25f / 2;
+        shape.fixedHeight +=
+            Style::headingTopPadding + Style::itemSpacing +
+            (level <= Style::headingRuleBands.size() ? float(Style::headingRuleBands.at(level - 1))
+                                                     : 0) +
+            size * float(Style::headingLineHeight) / 2;
         break;
     }
     case Node::Kind::Code:
-        shape.fixedHeight += lineCount(node.text) * codeLine + 32;
+        shape.fixedHeight +=
+            lineCount(node.text) * codeLine + 2 * Style::codePadding + 2 * Style::blockSpacing;
         break;
     case Node::Kind::Html:
         shape.textLength += float(node.text.size());
         shape.fixedHeight += lineCount(node.text) * bodyLine / 2;
         break;
     case Node::Kind::Table:
-        shape.fixedHeight += float(node.rows.size()) * tableRow + 12;
+        shape.fixedHeight += float(node.rows.size()) * tableRow + Style::sidewaysBarHeight + 2;
         break;
     case Node::Kind::ThematicBreak:
-        shape.fixedHeight += 2;
+        shape.fixedHeight += Style::ruleHeight;
         break;
     case Node::Kind::List:
         for (const Node &item : node.children) {
             addChildren(item, shape);
-            shape.fixedHeight += 4 - (node.tight ? nestedSpacing : 0);
+            shape.fixedHeight += Style::itemSpacing - (node.tight ? nestedSpacing : 0);
         }
         break;
-    case Node::Kind::ListItem:
     case Node::Kind::Quote:
+        addChildren(node, shape);
+        shape.fixedHeight += Style::itemSpacing + 2 * Style::blockSpacing;
+        break;
+    case Node::Kind::ListItem:
     case Node::Kind::FootnoteDefinition:
         addChildren(node, shape);
-        shape.fixedHeight += 4;
+        shape.fixedHeight += Style::itemSpacing;
         break;
     }
 }

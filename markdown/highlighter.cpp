@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "highlighter.h"
 
+#include "markdown_style.h"
+
 #include "grammar.h"
 
 #include <QHash>
@@ -364,21 +366,12 @@ struct Colors {
 
     Colors()
     {
-        const auto set = [this](const QColor &color, QStringView classes) {
-            for (QStringView cls : classes.split(u' ')) {
-                byClass.insert(cls.toString(), color);
-                spanOpen.insert(cls.toString(),
-                                QStringLiteral("<font color=\"%1\">").arg(color.name()));
+        for (const MarkdownStyle::TokenColor &token : MarkdownStyle::tokenColors()) {
+            for (const QString &cls : token.classes) {
+                byClass.insert(cls, token.color);
+                spanOpen.insert(cls, QStringLiteral("<font color=\"%1\">").arg(token.color.name()));
             }
-        };
-        set(QColor(0x69, 0x69, 0x69), u"comment quote");
-        set(QColor(0xD9, 0x1E, 0x18),
-            u"variable template-variable tag name selector-id selector-class regexp deletion");
-        set(QColor(0xAA, 0x5D, 0x00),
-            u"number built_in builtin-name literal type params meta link attribute");
-        set(QColor(0x00, 0x80, 0x00), u"string symbol bullet addition");
-        set(QColor(0x00, 0x7F, 0xAA), u"title section");
-        set(QColor(0x79, 0x28, 0xA1), u"keyword selector-tag");
+        }
     }
 };
 

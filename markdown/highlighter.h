@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "markdown_style.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -38,7 +40,7 @@ public:
     // folding.
     static QString lineToRichText(QStringView line, const Grammar *grammar);
 
-    static inline const QColor plainColor{0x1F, 0x23, 0x28};
+    static inline const QColor &plainColor = MarkdownStyle::textColor;
 };
 
 } // namespace markdown

@@ -7,7 +7,6 @@ Column {
     id: root
 
     required property var blocks
-    required property ListView view
     property bool tight: false
 
     spacing: tight ? 0 : MarkdownStyle.blockSpacing
@@ -19,8 +18,7 @@ Column {
             width: root.width
             // Loaded by URL: a block may hold blocks of its own kind.
             Component.onCompleted: setSource(Qt.resolvedUrl("BlockItem.qml"),
-                                             { node: modelData, view: root.view,
-                                               verticalSpacing: 0 })
+                                             { node: modelData, verticalSpacing: 0 })
         }
     }
 }

@@ -7,7 +7,6 @@ Item {
     id: root
 
     required property var node
-    required property ListView view
     property real horizontalPadding: 0
     // Top-level blocks keep 8 px above and below; nested ones are spaced by their column.
     property real verticalSpacing: MarkdownStyle.blockSpacing
@@ -46,7 +45,6 @@ Item {
         id: run
         RichText {
             html: root.node.content[0].html
-            view: root.view
             block: root.node.content[0].block ?? -1
             run: root.node.content[0].run ?? -1
             rightToLeft: root.node.rightToLeft
@@ -56,46 +54,44 @@ Item {
         id: paragraph
         InlineContent {
             segments: root.node.content || []
-            view: root.view
             rightToLeft: root.node.rightToLeft
         }
     }
     Component {
         id: heading
-        HeadingBlock { node: root.node; view: root.view }
+        HeadingBlock { node: root.node }
     }
     Component {
         id: list
-        ListBlock { node: root.node; view: root.view }
+        ListBlock { node: root.node }
     }
     Component {
         id: quote
-        QuoteBlock { node: root.node; view: root.view }
+        QuoteBlock { node: root.node }
     }
     Component {
         id: code
-        CodeBlock { node: root.node; view: root.view }
+        CodeBlock { node: root.node }
     }
     Component {
         id: table
-        TableBlock { node: root.node; view: root.view }
+        TableBlock { node: root.node }
     }
     Component {
         id: rule
-        Rectangle { height: 2; color: MarkdownStyle.borderColor }
+        Rectangle { height: MarkdownStyle.ruleHeight; color: MarkdownStyle.borderColor }
     }
     Component {
         id: html
         RichText {
             html: root.node.text
             plain: true
-            view: root.view
             block: root.node.block ?? -1
             run: root.node.run ?? -1
         }
     }
     Component {
         id: footnote
-        FootnoteBlock { node: root.node; view: root.view }
+        FootnoteBlock { node: root.node }
     }
 }

@@ -8,9 +8,8 @@ Column {
     id: root
 
     required property var node
-    required property ListView view
 
-    spacing: 4
+    spacing: MarkdownStyle.itemSpacing
 
     Rectangle {
         visible: root.node.number === 1
@@ -24,20 +23,19 @@ Column {
         layoutDirection: root.node.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
         Text {
-            width: 32
+            width: MarkdownStyle.markerWidth
             textFormat: Text.RichText
             // The body's line height puts the number on its text's baseline.
             text: MarkdownStyle.textBlock(root.node.number + ".",
                                           Math.round(MarkdownStyle.paragraphSize
                                                      * MarkdownStyle.bodyLineHeight),
                                           root.node.rightToLeft)
-            font.pixelSize: 14
+            font.pixelSize: MarkdownStyle.footnoteNumberSize
             color: MarkdownStyle.mutedTextColor
         }
         BlockColumn {
-            width: root.width - 32
+            width: root.width - MarkdownStyle.markerWidth
             blocks: root.node.children || []
-            view: root.view
         }
     }
 }

@@ -7,7 +7,6 @@ Item {
     id: root
 
     required property var segment
-    required property ListView view
     // The document view passes presses here through: this item handles them itself.
     readonly property bool takesPresses: true
     property Item image: null
@@ -31,7 +30,8 @@ Item {
     }
 
     Component.onCompleted: {
-        const component = root.view.imageDelegate || plainImage
+        const view = DocumentScope.view
+        const component = (view !== null && view.imageDelegate) || plainImage
         image = component.createObject(root, {
             source: segment.source,
             alt: segment.alt,
@@ -39,7 +39,7 @@ Item {
             href: segment.href,
             availableWidth: Qt.binding(() => root.width)
         })
-        if (image && image.activated)
-            image.activated.connect(() => root.view.imageActivated(root.segment, root.image))
+        if (image && image.activated && view !== null)
+            image.activated.connect(() => view.imageActivated(root.segment, root.image))
     }
 }

@@ -6,7 +6,6 @@ Column {
     id: root
 
     required property var segments
-    required property ListView view
     property int pixelSize: MarkdownStyle.paragraphSize
     property int fontWeight: Font.Normal
     property real lineHeight: MarkdownStyle.bodyLineHeight
@@ -39,7 +38,6 @@ Column {
                 id: text
                 RichText {
                     html: segmentLoader.modelData.html
-                    view: root.view
                     block: segmentLoader.modelData.block ?? -1
                     run: segmentLoader.modelData.run ?? -1
                     font.pixelSize: root.pixelSize
@@ -52,7 +50,6 @@ Column {
                 id: staticText
                 StaticRichText {
                     html: segmentLoader.modelData.html
-                    view: root.view
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
                     lineHeight: root.lineHeight
@@ -64,7 +61,6 @@ Column {
                 id: image
                 ImageSegment {
                     segment: segmentLoader.modelData
-                    view: root.view
                 }
             }
         }

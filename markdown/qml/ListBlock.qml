@@ -8,7 +8,6 @@ Column {
     id: root
 
     required property var node
-    required property ListView view
 
     readonly property var bullets: ["\u2022", "\u25E6", "\u25AA"]
     readonly property int lineHeight: Math.round(MarkdownStyle.paragraphSize
@@ -23,12 +22,12 @@ Column {
             readonly property bool rightToLeft: modelData.rightToLeft
             objectName: "listItem"
             width: root.width
-            bottomPadding: 4
+            bottomPadding: MarkdownStyle.itemSpacing
             layoutDirection: rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
             Item {
                 objectName: "listMarker"
-                width: 32
+                width: MarkdownStyle.markerWidth
                 height: marker.height
                 // The marker stands on the text's side of its column.
                 LayoutMirroring.enabled: item.rightToLeft
@@ -37,7 +36,7 @@ Column {
                 Text {
                     id: marker
                     anchors.right: parent.right
-                    anchors.rightMargin: 8
+                    anchors.rightMargin: MarkdownStyle.markerGap
                     font.pixelSize: MarkdownStyle.paragraphSize
                     color: MarkdownStyle.textColor
                     visible: item.modelData.task === 0
@@ -53,18 +52,19 @@ Column {
                     model: item.modelData.task !== 0 ? 1 : 0
                     delegate: TaskBox {
                         anchors.right: parent.right
-                        anchors.rightMargin: 8
+                        anchors.rightMargin: MarkdownStyle.markerGap
                         anchors.top: parent.top
-                        anchors.topMargin: 7
+                        // On the first line, lowered with the text, whose baseline sits low in
+                        // its line.
+                        anchors.topMargin: (root.lineHeight - height + MarkdownStyle.itemSpacing) / 2
                         checked: item.modelData.task === 2
                     }
                 }
             }
             BlockColumn {
-                width: item.width - 32
+                width: item.width - MarkdownStyle.markerWidth
                 blocks: item.modelData.children || []
                 tight: root.node.tight
-                view: root.view
             }
         }
     }

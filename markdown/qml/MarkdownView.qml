@@ -23,6 +23,8 @@ ListView {
     }
 
     objectName: "markdownView"
+    // What the blocks inside reach as DocumentScope.view.
+    DocumentScope.view: root
     model: blockModel
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -39,7 +41,6 @@ ListView {
         width: ListView.view.width
         horizontalPadding: 20
         node: block
-        view: root
 
         function report() { root.heights.measure(index, height, width - 2 * horizontalPadding) }
         onHeightChanged: report()

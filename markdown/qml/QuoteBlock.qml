@@ -8,9 +8,10 @@ Item {
     id: root
 
     required property var node
-    required property ListView view
 
-    implicitHeight: blocks.height + 4
+    implicitHeight: blocks.height + MarkdownStyle.itemSpacing
+    // The bar, and the space between it and the text.
+    readonly property real inset: MarkdownStyle.quoteBarWidth + 2 * MarkdownStyle.markerGap
 
     readonly property bool rightToLeft: node.rightToLeft
 
@@ -19,16 +20,15 @@ Item {
     Rectangle {
         objectName: "quoteBar"
         x: root.rightToLeft ? root.width - width : 0
-        width: 4
+        width: MarkdownStyle.quoteBarWidth
         height: parent.height
         color: MarkdownStyle.borderColor
     }
     BlockColumn {
         id: blocks
-        x: root.rightToLeft ? 0 : 4 + 16
-        y: 2
-        width: root.width - (4 + 16)
+        x: root.rightToLeft ? 0 : root.inset
+        y: MarkdownStyle.itemSpacing / 2
+        width: root.width - root.inset
         blocks: root.node.children || []
-        view: root.view
     }
 }

@@ -6,7 +6,6 @@ TextEdit {
     id: root
 
     required property string html
-    required property ListView view
     // The run's place in the view's selection; -1 takes no part in it (table cells).
     property int block: -1
     property int run: -1
@@ -27,11 +26,11 @@ TextEdit {
     persistentSelection: true
     wrapMode: TextEdit.Wrap
     color: MarkdownStyle.textColor
-    selectionColor: "#B3D7FF"
+    selectionColor: MarkdownStyle.selectionColor
     selectedTextColor: MarkdownStyle.textColor
     font.pixelSize: MarkdownStyle.paragraphSize
 
-    onLinkActivated: link => root.view.linkActivated(link)
+    onLinkActivated: link => DocumentScope.view.linkActivated(link)
 
     HoverHandler {
         cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor
@@ -39,7 +38,8 @@ TextEdit {
     }
 
     Component.onCompleted: {
-        if (root.run >= 0 && root.view.selection)
-            root.view.selection.attach(root, root.block, root.run)
+        const view = DocumentScope.view
+        if (root.run >= 0 && view !== null && view.selection)
+            view.selection.attach(root, root.block, root.run)
     }
 }

@@ -6,8 +6,6 @@ import Pagelark.Markdown
 Flickable {
     id: root
 
-    required property ListView view
-
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     interactive: contentWidth > width
@@ -16,7 +14,11 @@ Flickable {
 
     readonly property real maxExtent: Math.max(0, contentWidth - width)
 
-    function notify(kind) { root.view.scrolled(kind, root.contentX, root.maxExtent, false) }
+    function notify(kind) {
+        const view = DocumentScope.view
+        if (view)
+            view.scrolled(kind, root.contentX, root.maxExtent, false)
+    }
 
     onMovementStarted: notify("start")
     onMovementEnded: notify("end")

@@ -7,7 +7,6 @@ Text {
     id: root
 
     required property string html
-    required property ListView view
     property bool rightToLeft: false
     // A multiple of the font size.
     property real lineHeight: MarkdownStyle.bodyLineHeight
@@ -21,7 +20,7 @@ Text {
     color: MarkdownStyle.textColor
     font.pixelSize: MarkdownStyle.paragraphSize
 
-    onLinkActivated: link => root.view.linkActivated(link)
+    onLinkActivated: link => DocumentScope.view.linkActivated(link)
 
     HoverHandler {
         cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor

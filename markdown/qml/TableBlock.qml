@@ -1,6 +1,6 @@
 // A table: header cells centred, body cells aligned by column, a 1 px grid, scrolled sideways
 // with a scrollbar that stays visible while there is something to scroll.
-// Columns are as wide as their widest cell's text (at most 600 px), measured from the cells'
+// Columns are as wide as their widest cell's text (at most a set width), measured from the cells'
 // plain text, so the rows can be laid out a chunk at a time, as each chunk nears the viewport:
 // a table of thousands of cells costs only what is on screen. Likewise only the columns within
 // a screen or two of the visible ones are made. The text is measured in bold, as the header is,
@@ -14,7 +14,6 @@ Item {
     id: root
 
     required property var node
-    required property ListView view
     // The document view passes presses here through: this item handles them itself.
     readonly property bool takesPresses: true
 
@@ -22,12 +21,12 @@ Item {
     readonly property int columns: Math.max(1, alignments.length)
     readonly property var rows: node.rows || []
     readonly property int rowsPerChunk: 20
-    readonly property real cellPadding: 8
-    readonly property real maxTextWidth: 600
+    readonly property real cellPadding: MarkdownStyle.cellPadding
+    readonly property real maxTextWidth: MarkdownStyle.maxColumnTextWidth
     readonly property var rightToLeftCells: node.rightToLeftCells || []
     readonly property int lineHeight: Math.round(MarkdownStyle.paragraphSize
                                                  * MarkdownStyle.bodyLineHeight)
-    readonly property real minimumRowHeight: lineHeight + 2 * 4 + 1
+    readonly property real minimumRowHeight: lineHeight + 2 * MarkdownStyle.cellVerticalPadding + 1
 
     // The text width of every column; measured again should a font change.
     readonly property var textWidths: measureColumns(boldMetrics.font)
@@ -88,7 +87,6 @@ Item {
         width: root.width
         height: grid.height
         contentWidth: root.gridWidth
-        view: root.view
 
         Rectangle {
             id: grid
@@ -104,39 +102,18 @@ Item {
 
                 Repeater {
                     model: Math.ceil(root.rows.length / root.rowsPerChunk)
-                    delegate: Item {
+                    delegate: LazyChunk {
                         id: chunk
-                        required property int index
                         readonly property int first: index * root.rowsPerChunk
                         readonly property int count: Math.min(root.rowsPerChunk,
                                                               root.rows.length - first)
-                        // Laid out once it comes within a screen of the viewport, then kept.
-                        property bool shown: index === 0
-
-                        function reveal() {
-                            if (shown)
-                                return
-                            // Every row is at least a line high; while the chunks above are
-                            // being laid out this one may briefly sit higher than it will.
-                            const lowest = index * root.rowsPerChunk * root.minimumRowHeight
-                            const viewY = root.view.contentY
-                            const top = chunks.mapToItem(root.view.contentItem, 0,
-                                                         Math.max(y, lowest)).y
-                            if (top + height > viewY - root.view.height
-                                    && top < viewY + 2 * root.view.height)
-                                shown = true
-                        }
-
-                        Connections {
-                            target: chunk.shown ? null : root.view
-                            function onContentYChanged() { chunk.reveal() }
-                        }
-                        onYChanged: reveal() // the column has placed it
-
                         width: root.gridWidth - 2
-                        // Until then, one line per row.
-                        height: shown ? chunkRows.height
-                                      : count * root.minimumRowHeight - 1
+                        // Until then, one line per row; every row is at least that high, so
+                        // while the chunks above are laid out this one may sit higher than it
+                        // will.
+                        expectedHeight: count * root.minimumRowHeight - 1
+                        lowestY: index * root.rowsPerChunk * root.minimumRowHeight
+                        contentHeight: chunkRows.height
 
                         Column {
                             id: chunkRows
@@ -152,7 +129,8 @@ Item {
                                     readonly property var cells: root.rows[row] || []
                                     width: root.gridWidth - 2
                                     height: {
-                                        let tallest = root.lineHeight + 2 * 4
+                                        let tallest = root.lineHeight
+                                                      + 2 * MarkdownStyle.cellVerticalPadding
                                         for (let i = 0; i < cellRepeater.count; ++i) {
                                             const cell = cellRepeater.itemAt(i)
                                             if (cell)
@@ -175,8 +153,9 @@ Item {
                                                 (root.rightToLeftCells[tableRow.row] || [])[column]
                                                 ?? false
                                             readonly property real contentHeight:
-                                                cellText.height + 2 * 4
-                                            color: "white"
+                                                cellText.height
+                                                + 2 * MarkdownStyle.cellVerticalPadding
+                                            color: MarkdownStyle.cellColor
                                             x: root.columnX[column]
                                             width: root.textWidths[column] + 2 * root.cellPadding
                                             height: tableRow.height
@@ -184,10 +163,9 @@ Item {
                                             InlineContent {
                                                 id: cellText
                                                 x: root.cellPadding
-                                                y: 4
+                                                y: MarkdownStyle.cellVerticalPadding
                                                 width: cell.width - 2 * root.cellPadding
                                                 segments: tableRow.cells[cell.column] || []
-                                                view: root.view
                                                 fontWeight: tableRow.row === 0 ? Font.Bold
                                                                                : Font.Normal
                                                 rightToLeft: cell.rightToLeft
@@ -211,7 +189,7 @@ Item {
         objectName: "tableScrollBar"
         anchors.top: scroller.bottom
         width: root.width
-        height: 10
+        height: MarkdownStyle.sidewaysBarHeight
         orientation: Qt.Horizontal
         policy: ScrollBar.AlwaysOn
         visible: scroller.contentWidth > scroller.width
@@ -220,9 +198,10 @@ Item {
         position: scroller.visibleArea.xPosition
         onPositionChanged: if (pressed) scroller.contentX = position * scroller.contentWidth
         contentItem: Rectangle {
-            implicitHeight: 10
-            radius: 5
-            color: scrollBar.pressed ? "#80000000" : "#55000000"
+            implicitHeight: MarkdownStyle.sidewaysBarHeight
+            radius: MarkdownStyle.sidewaysBarHeight / 2
+            color: scrollBar.pressed ? MarkdownStyle.scrollThumbPressedColor
+                                     : MarkdownStyle.scrollThumbColor
         }
     }
 }

@@ -6,9 +6,9 @@ Rectangle {
     property bool checked: false
 
     objectName: "taskBox"
-    width: 14
-    height: 14
-    radius: 3
+    width: MarkdownStyle.taskBoxSize
+    height: MarkdownStyle.taskBoxSize
+    radius: MarkdownStyle.taskBoxSize / 4
     color: checked ? MarkdownStyle.linkColor : "transparent"
     border.width: checked ? 0 : 1.5
     border.color: MarkdownStyle.mutedTextColor
@@ -17,8 +17,8 @@ Rectangle {
         anchors.centerIn: parent
         visible: parent.checked
         text: "\u2713"
-        color: "white"
-        font.pixelSize: 11
+        color: MarkdownStyle.cellColor
+        font.pixelSize: MarkdownStyle.taskBoxSize * 0.8
         font.bold: true
     }
 }
