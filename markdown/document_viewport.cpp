@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: MIT
+#include "document_viewport.h"
+
+#include <QEasingCurve>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// ListView.Beginning.
+constexpr int positionBeginning = 0;
+} // namespace
+
+DocumentViewport::DocumentViewport(QObject *parent) : QObject(parent)
+{
+    m_stillness.setSingleShot(true);
+    m_stillness.setInterval(stillness);
+    connect(&m_stillness, &QTimer::timeout, this, &DocumentViewport::movementEnded);
+    m_animation.setPropertyName("contentY");
+    m_animation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_animation, &QPropertyAnimation::finished, this, &DocumentViewport::settle);
+    connect(this, &DocumentViewport::controllerChanged, this, [this] {
+        if (!m_controller)
+            return;
+        QPointer<DocumentViewport> self(this);
+        m_controller->setJumpHandler(
+            [self](int block) {
+                if (self)
+                    self->jumpTo(block);
+            },
+            this);
+        connect(m_controller, &ContentsController::placeRequested, this,
+                &DocumentViewport::showPlace, Qt::UniqueConnection);
+    });
+}
+
+DocumentViewport::~DocumentViewport()
+{
+    if (m_controller)
+        m_controller->releaseJumpHandler(this);
+}
+
+void DocumentViewport::setView(QQuickItem *view)
+{
+    if (m_view == view)
+        return;
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    m_animation.setTargetObject(view);
+    if (view) {
+        connect(view, SIGNAL(contentYChanged()), this, SLOT(contentMoved()));
+        connect(view, SIGNAL(countChanged()), this, SLOT(sync()));
+        connect(view, &QQuickItem::heightChanged, this, &DocumentViewport::sync);
+    }
+    emit viewChanged();
+}
+
+void DocumentViewport::setHeights(BlockHeights *heights)
+{
+    if (m_heights == heights)
+        return;
+    if (m_heights)
+        disconnect(m_heights, nullptr, this, nullptr);
+    m_heights = heights;
+    if (heights) {
+        connect(heights, &BlockHeights::heightsChanged, this, [this] {
+            sync();
+            if (!m_anchorQueued) {
+                m_anchorQueued = true;
+                QTimer::singleShot(0, this, &DocumentViewport::keepAnchor);
+            }
+        });
+    }
+    emit heightsChanged();
+}
+
+qreal DocumentViewport::documentHeight() const
+{
+    return (m_heights ? m_heights->total() : 0) + 2 * m_padding;
+}
+
+qreal DocumentViewport::documentExtent() const
+{
+    return std::max<qreal>(0, documentHeight() - (m_view ? m_view->height() : 0));
+}
+
+// ---- where the reader is ----------------------------------------------------------------------
+
+DocumentViewport::Place DocumentViewport::topPlace()
+{
+    if (!m_view || !m_heights || count() == 0)
+        return {};
+    const qreal top = contentY();
+    // A block whose top is at the viewport's top is the first visible one, not the block that
+    // ends there.
+    int index = indexAt(m_view->width() / 2, top + 0.5);
+    if (index < 0) {
+        QQuickItem *footer = itemProperty("footerItem");
+        QQuickItem *header = itemProperty("headerItem");
+        if (footer && top >= footer->y()) {
+            index = count() - 1;
+        } else if (header && top < header->y() + header->height()) {
+            index = 0;
+        } else {
+            // The list moved and has not laid the blocks out there yet.
+            if (!m_syncQueued) {
+                m_syncQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_syncQueued = false;
+                    sync();
+                });
+            }
+            return {m_firstVisible, 0, false, m_offset};
+        }
+    }
+    const qreal blockTop = m_padding + m_heights->top(index);
+    QQuickItem *item = itemAt(index);
+    if (!item) // not made yet: where in it is not known
+        return {index, 0, false, blockTop};
+    const qreal into = top - item->y();
+    return {index, into, true, blockTop + into};
+}
+
+void DocumentViewport::sync()
+{
+    update();
+}
+
+DocumentViewport::Place DocumentViewport::update()
+{
+    const Place place = topPlace();
+    m_offset = std::clamp(place.offset, qreal(0), documentExtent());
+    if (place.known && m_controller)
+        m_controller->reportPlace(place.index, place.into);
+    if (!m_jumping && place.index != m_firstVisible) {
+        m_firstVisible = place.index;
+        if (m_firstVisible >= 0 && m_controller)
+            m_controller->reportFirstVisible(m_firstVisible);
+    }
+    emit placeChanged();
+    return place;
+}
+
+void DocumentViewport::restart()
+{
+    m_firstVisible = -1;
+    sync();
+}
+
+// ---- movements --------------------------------------------------------------------------------
+
+void DocumentViewport::notify(const QString &kind)
+{
+    emit scrolled(kind, m_offset, documentExtent());
+}
+
+void DocumentViewport::contentMoved()
+{
+    const qreal before = m_offset;
+    const Place place = update();
+    m_anchorIndex = place.known ? place.index : -1;
+    m_anchorInto = place.into;
+    // The list also moves its content when it lays blocks out; the document stays put.
+    if (m_anchoring || m_offset == before)
+        return;
+    if (!m_moving) {
+        m_moving = true;
+        notify(QStringLiteral("start"));
+    }
+    notify(QStringLiteral("update"));
+    m_stillness.start();
+}
+
+void DocumentViewport::movementEnded()
+{
+    if (flag("moving") || flag("dragging") || m_animation.state() == QAbstractAnimation::Running ||
+        m_held) {
+        m_stillness.start();
+        return;
+    }
+    m_moving = false;
+    notify(QStringLiteral("end"));
+}
+
+void DocumentViewport::keepAnchor()
+{
+    m_anchorQueued = false;
+    if (!m_view || m_anchorIndex < 0 || m_anchorIndex >= count() || flag("moving") ||
+        flag("dragging"))
+        return;
+    forceLayout();
+    QQuickItem *item = itemAt(m_anchorIndex);
+    if (!item)
+        return;
+    const qreal wanted = item->y() + m_anchorInto;
+    if (std::abs(wanted - contentY()) < 0.5)
+        return;
+    m_anchoring = true;
+    setContentY(wanted);
+    m_anchoring = false;
+}
+
+// The list learns where it ends only once it lays the last block out: a move past the end comes
+// back to it, as one before the beginning does to the top.
+void DocumentViewport::keepInRange()
+{
+    QQuickItem *last = itemAt(count() - 1);
+    if (last && contentY() + m_view->height() > last->y() + last->height() + m_padding + 0.5)
+        positionAtEnd();
+    if (contentY() < originY())
+        positionAtBeginning();
+}
+
+void DocumentViewport::scrollBy(qreal dy)
+{
+    if (!m_view || count() == 0)
+        return;
+    cancelJump();
+    setContentY(contentY() + dy);
+    keepInRange();
+}
+
+void DocumentViewport::scrollToTop()
+{
+    if (!m_view)
+        return;
+    cancelJump();
+    positionAtBeginning();
+}
+
+void DocumentViewport::scrollToEnd()
+{
+    if (!m_view)
+        return;
+    cancelJump();
+    positionAtEnd();
+}
+
+void DocumentViewport::scrollToOffset(qreal offset)
+{
+    if (!m_view || !m_heights || count() == 0)
+        return;
+    cancelJump();
+    if (offset >= documentExtent() - 0.5) {
+        positionAtEnd();
+        return;
+    }
+    const qreal y = offset - m_padding;
+    if (y <= 0) {
+        positionAtBeginning();
+        setContentY(contentY() + std::max<qreal>(0, offset));
+        return;
+    }
+    const int index = m_heights->indexAt(y);
+    const qreal into = (y - m_heights->top(index)) / std::max<qreal>(1, m_heights->heightOf(index));
+    positionAt(index);
+    if (QQuickItem *item = itemAt(index))
+        setContentY(item->y() + std::min<qreal>(1, into) * item->height());
+    keepInRange();
+}
+
+void DocumentViewport::showPlace(int blockIndex, qreal into)
+{
+    if (!m_view || count() == 0)
+        return;
+    cancelJump();
+    const int index = std::clamp(blockIndex, 0, count() - 1);
+    positionAt(index);
+    if (QQuickItem *item = itemAt(index))
+        setContentY(item->y() + std::clamp<qreal>(into, 0, std::max<qreal>(0, item->height() - 1)));
+    keepInRange();
+}
+
+// ---- jumps ------------------------------------------------------------------------------------
+
+void DocumentViewport::jumpTo(int blockIndex)
+{
+    if (!m_view || blockIndex < 0 || count() == 0)
+        return;
+    if (blockIndex >= count()) {
+        scrollToEnd();
+        return;
+    }
+    m_jumpTarget = blockIndex;
+    m_animation.stop();
+    setJumping(true);
+    m_settleSteps = 3;
+    if (itemAt(m_jumpTarget)) {
+        animateTo(targetY(), jumpDuration);
+    } else {
+        moveToTarget(); // lays the far block out first
+        settle();
+    }
+}
+
+void DocumentViewport::moveToTarget()
+{
+    if (m_jumpTarget == 0)
+        positionAtBeginning();
+    else
+        positionAt(m_jumpTarget);
+}
+
+qreal DocumentViewport::targetY()
+{
+    const qreal from = contentY();
+    moveToTarget();
+    const qreal to = contentY();
+    setContentY(from);
+    return to;
+}
+
+void DocumentViewport::animateTo(qreal y, int duration)
+{
+    m_animation.stop();
+    m_animation.setStartValue(contentY());
+    m_animation.setEndValue(y);
+    m_animation.setDuration(std::max(1, duration));
+    m_animation.start();
+}
+
+void DocumentViewport::settle()
+{
+    if (!m_jumping || !m_view)
+        return;
+    const qreal y = targetY();
+    if (std::abs(y - contentY()) > 0.5 && m_settleSteps-- > 0) {
+        animateTo(y, 1);
+        return;
+    }
+    finishJump();
+}
+
+void DocumentViewport::finishJump()
+{
+    setJumping(false);
+    m_firstVisible = topPlace().index;
+    if (m_controller)
+        m_controller->reportFirstVisible(m_jumpTarget);
+    emit placeChanged();
+}
+
+void DocumentViewport::cancelJump()
+{
+    if (!m_jumping)
+        return;
+    m_animation.stop();
+    setJumping(false);
+}
+
+void DocumentViewport::setJumping(bool jumping)
+{
+    if (m_jumping == jumping)
+        return;
+    m_jumping = jumping;
+    emit jumpingChanged();
+}
+
+// ---- the view ---------------------------------------------------------------------------------
+
+qreal DocumentViewport::contentY() const
+{
+    return m_view->property("contentY").toReal();
+}
+
+void DocumentViewport::setContentY(qreal y)
+{
+    m_view->setProperty("contentY", y);
+}
+
+int DocumentViewport::count() const
+{
+    return m_view ? m_view->property("count").toInt() : 0;
+}
+
+qreal DocumentViewport::originY() const
+{
+    return m_view->property("originY").toReal();
+}
+
+QQuickItem *DocumentViewport::itemProperty(const char *name) const
+{
+    return m_view->property(name).value<QQuickItem *>();
+}
+
+bool DocumentViewport::flag(const char *name) const
+{
+    return m_view && m_view->property(name).toBool();
+}
+
+int DocumentViewport::indexAt(qreal x, qreal y) const
+{
+    int index = -1;
+    QMetaObject::invokeMethod(m_view, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, x),
+                              Q_ARG(qreal, y));
+    return index;
+}
+
+QQuickItem *DocumentViewport::itemAt(int index) const
+{
+    QQuickItem *item = nullptr;
+    if (index >= 0)
+        QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                                  Q_ARG(int, index));
+    return item;
+}
+
+void DocumentViewport::positionAt(int index)
+{
+    QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, index),
+                              Q_ARG(int, positionBeginning));
+}
+
+void DocumentViewport::positionAtBeginning()
+{
+    QMetaObject::invokeMethod(m_view, "positionViewAtBeginning");
+}
+
+void DocumentViewport::positionAtEnd()
+{
+    QMetaObject::invokeMethod(m_view, "positionViewAtEnd");
+}
+
+void DocumentViewport::forceLayout()
+{
+    QMetaObject::invokeMethod(m_view, "forceLayout");
+}
