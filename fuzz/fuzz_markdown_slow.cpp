@@ -6,6 +6,7 @@
 #include "markdown_blocks.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,16 +39,28 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+namespace {
+
+double parseCpuMs(QByteArrayView utf8)
 {
-    const QByteArrayView utf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const double start = processCpuMs();
     const markdown::Document document =
         markdown::parse(utf8, markdown::defaultPieceBytes, {}, markdown::ParseBudget::unlimited());
     for (const markdown::Node &block : document.blocks)
         BlockModel::toVariant(block);
-    const double spent = processCpuMs() - start;
+    return processCpuMs() - start;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView utf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const double allowed = baseMs + msPerKb * double(size) / 1024;
+    // A busy machine can push one run over; only an input that is slow every time is a finding.
+    double spent = parseCpuMs(utf8);
+    for (int retry = 0; retry < 2 && spent > allowed; ++retry)
+        spent = std::min(spent, parseCpuMs(utf8));
     if (spent > allowed) {
         std::fprintf(stderr, "slow input: %zu bytes took %.0f ms of processor time (budget %.0f)\n",
                      size, spent, allowed);
