@@ -3,16 +3,25 @@
 
 #include <QtGlobal>
 #include <atomic>
+#include <mutex>
+
+#if PAGELARK_COUNT_INLINE_PASSES
 #include <cmark-gfm-extension_api.h>
 #include <dlfcn.h>
+#endif
 
+namespace {
+
+std::atomic_bool passesCounted = false;
+std::mutex turnMutex;
+
+} // namespace
+
+#if PAGELARK_COUNT_INLINE_PASSES
 namespace {
 
 std::mutex marksMutex;
 int passesRunning = 0; // guarded by marksMutex
-std::atomic_bool passesCounted = false;
-
-std::mutex turnMutex;
 
 using ManageMarks = void (*)(cmark_parser *, int);
 
@@ -40,6 +49,7 @@ extern "C" void cmark_manage_extensions_special_characters(cmark_parser *parser,
         libraryManageMarks()(parser, 0);
     }
 }
+#endif
 
 namespace markdown {
 
