@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "home_page.h"
 #include "preferences.h"
+#include "temporary_preferences.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 // The settings menu's check item, through the page state: the mark follows the store.
 class TestReopenSetting : public QObject {
@@ -23,26 +24,23 @@ private slots:
 private:
     QString storedOnDisk() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<TemporaryPreferences> m_preferences;
 };
 
 void TestReopenSetting::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Preferences::useFile(m_dir->filePath(QStringLiteral("p.ini")));
+    m_preferences.emplace();
 }
 
 void TestReopenSetting::cleanup()
 {
-    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
-    m_dir.reset();
+    m_preferences.reset();
 }
 
 // The value as another process would read it from the file.
 QString TestReopenSetting::storedOnDisk() const
 {
-    QSettings file(m_dir->filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+    QSettings file(m_preferences->filePath(), QSettings::IniFormat);
     return file.value(QStringLiteral("resume_enabled")).toString();
 }
 
@@ -88,17 +86,17 @@ void TestReopenSetting::unwritableStoreKeepsTheMark()
     QCOMPARE(state.reopenOnStartup(), expected);
 
     // A folder that is a regular file: nothing below it can be created.
-    const QString blocker = m_dir->filePath(QStringLiteral("blocker"));
+    const QString blocker = m_preferences->path(QStringLiteral("blocker"));
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    Preferences::useFile(blocker + QStringLiteral("/p.ini"));
+    Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
 
     QSignalSpy changed(&state, &HomePageState::reopenOnStartupChanged);
     state.toggleReopenOnStartup();
     QCOMPARE(state.reopenOnStartup(), expected);
     QCOMPARE(changed.count(), 0);
-    QVERIFY(!QFile::exists(blocker + QStringLiteral("/p.ini")));
+    QVERIFY(!QFile::exists(blocker + QStringLiteral("/prefs.ini")));
     if (togglesBefore > 0)
         QCOMPARE(storedOnDisk(), expected ? QStringLiteral("true") : QStringLiteral("false"));
 }

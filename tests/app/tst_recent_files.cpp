@@ -2,11 +2,12 @@
 #include "error.h"
 #include "preferences.h"
 #include "recent_files.h"
+#include "temporary_preferences.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 // Every test works on a preferences file of its own in a fresh temporary folder.
 class TestRecentFiles : public QObject {
@@ -32,25 +33,22 @@ private:
     QStringList stored() const;
     void store(const QStringList &list) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<TemporaryPreferences> m_preferences;
 };
 
 void TestRecentFiles::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Preferences::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+    m_preferences.emplace();
 }
 
 void TestRecentFiles::cleanup()
 {
-    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
-    m_dir.reset();
+    m_preferences.reset();
 }
 
 QString TestRecentFiles::existingFile(const QString &name) const
 {
-    const QString path = m_dir->filePath(name);
+    const QString path = m_preferences->path(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return QString();
@@ -148,8 +146,8 @@ void TestRecentFiles::loadHidesMissingFilesButKeepsThemStored()
 {
     const QString kept = existingFile(QStringLiteral("kept.md"));
     const QString deleted = existingFile(QStringLiteral("deleted.md"));
-    const QString folder = m_dir->filePath(QStringLiteral("folder.md"));
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.md")));
+    const QString folder = m_preferences->path(QStringLiteral("folder.md"));
+    QVERIFY(QDir(m_preferences->folder()).mkdir(QStringLiteral("folder.md")));
     RecentFiles::add(kept);
     RecentFiles::add(folder);
     RecentFiles::add(deleted);
@@ -171,7 +169,7 @@ void TestRecentFiles::loadGivesAtMostTen()
         fifteen.append(existingFile(QStringLiteral("%1.md").arg(i)));
     }
     // A missing file near the head does not shorten the list.
-    fifteen.insert(2, m_dir->filePath(QStringLiteral("missing.md")));
+    fifteen.insert(2, m_preferences->path(QStringLiteral("missing.md")));
     store(fifteen);
 
     QStringList expected = fifteen.mid(0, 11);

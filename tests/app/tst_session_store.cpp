@@ -2,12 +2,13 @@
 #include "error.h"
 #include "preferences.h"
 #include "session_store.h"
+#include "temporary_preferences.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <limits>
+#include <optional>
 
 // Every test works on a preferences file of its own in a fresh temporary folder.
 class TestSessionStore : public QObject {
@@ -32,25 +33,22 @@ private:
     QString existingFile(const QString &name) const;
     void writeSettingsFile(const QByteArray &contents) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<TemporaryPreferences> m_preferences;
 };
 
 void TestSessionStore::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Preferences::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+    m_preferences.emplace();
 }
 
 void TestSessionStore::cleanup()
 {
-    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
-    m_dir.reset();
+    m_preferences.reset();
 }
 
 QString TestSessionStore::existingFile(const QString &name) const
 {
-    const QString path = m_dir->filePath(name);
+    const QString path = m_preferences->path(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return QString();
@@ -61,7 +59,7 @@ QString TestSessionStore::existingFile(const QString &name) const
 // A settings file written by hand, under a name the store has not cached yet.
 void TestSessionStore::writeSettingsFile(const QByteArray &contents) const
 {
-    const QString path = m_dir->filePath(QStringLiteral("hand.ini"));
+    const QString path = m_preferences->path(QStringLiteral("hand.ini"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
@@ -129,10 +127,10 @@ void TestSessionStore::missingFileIsNotResumed()
     QFETCH(QString, name);
     QFETCH(bool, folder);
 
-    const QString path = m_dir->filePath(name);
+    const QString path = m_preferences->path(name);
     SessionStore::save(path, 0.75);
     if (folder) {
-        QVERIFY(QDir(m_dir->path()).mkdir(name));
+        QVERIFY(QDir(m_preferences->folder()).mkdir(name));
     }
 
     const SessionStore::Session session = SessionStore::load();

@@ -4,10 +4,11 @@
 #include "preferences.h"
 #include "recent_files.h"
 #include "session_store.h"
+#include "temporary_preferences.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 class TestDamagedPreferences : public QObject {
     Q_OBJECT
@@ -22,47 +23,24 @@ private slots:
     void recentListStaysWithinTen();
 
 private:
-    QString filePath() const { return m_dir->filePath(QStringLiteral("prefs.ini")); }
-    void writeFile(const QByteArray &contents) const;
     QString existingFile(const QString &name) const;
-    void rereadFromDisk();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<TemporaryPreferences> m_preferences;
 };
 
 void TestDamagedPreferences::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_preferences.emplace();
 }
 
 void TestDamagedPreferences::cleanup()
 {
-    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
-    m_dir.reset();
-}
-
-void TestDamagedPreferences::writeFile(const QByteArray &contents) const
-{
-    QFile file(filePath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(contents), contents.size());
-    file.close();
-    Preferences::useFile(filePath());
-}
-
-// The process caches each settings file, so a copy under a new name is read from disk afresh.
-void TestDamagedPreferences::rereadFromDisk()
-{
-    const QString copy = m_dir->filePath(QStringLiteral("copy.ini"));
-    QFile::remove(copy);
-    QVERIFY(QFile::copy(filePath(), copy));
-    Preferences::useFile(copy);
+    m_preferences.reset();
 }
 
 QString TestDamagedPreferences::existingFile(const QString &name) const
 {
-    const QString path = m_dir->filePath(name);
+    const QString path = m_preferences->path(name);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) ? path : QString();
 }
@@ -98,7 +76,7 @@ void TestDamagedPreferences::readsGiveDefaults_data()
 void TestDamagedPreferences::readsGiveDefaults()
 {
     QFETCH(QByteArray, contents);
-    writeFile(contents);
+    m_preferences->write(contents);
 
     QCOMPARE(SessionStore::reopenOnStartup(), true);
     const SessionStore::Session session = SessionStore::load();
@@ -115,7 +93,7 @@ void TestDamagedPreferences::readsGiveDefaults()
     QCOMPARE(RecentFiles::add(document), QStringList{document} + before);
     SessionStore::save(document, 0.5);
     SessionStore::setReopenOnStartup(false);
-    rereadFromDisk();
+    m_preferences->reread();
     QCOMPARE(RecentFiles::load(), QStringList{document});
     QCOMPARE(Preferences::shared().readStringList(QStringLiteral("recent_files")),
              QStringList{document} + before);
@@ -150,7 +128,7 @@ void TestDamagedPreferences::recentListStaysWithinTen()
     for (const QString &path : list)
         line += "\"" + path.toUtf8() + "\", ";
     line.chop(2);
-    writeFile(line + "\n");
+    m_preferences->write(line + "\n");
     QCOMPARE(Preferences::shared().readStringList(QStringLiteral("recent_files"))->size(), entries);
 
     QCOMPARE_LE(RecentFiles::load().size(), RecentFiles::maxEntries);
@@ -158,7 +136,7 @@ void TestDamagedPreferences::recentListStaysWithinTen()
     const QStringList stored = RecentFiles::add(added);
     QCOMPARE(stored.size(), RecentFiles::maxEntries);
     QCOMPARE(stored.first(), added);
-    rereadFromDisk();
+    m_preferences->reread();
     QCOMPARE(Preferences::shared().readStringList(QStringLiteral("recent_files")), stored);
 }
 

@@ -3,6 +3,7 @@
 #include "preferences.h"
 #include "recent_files.h"
 #include "session_store.h"
+#include "temporary_preferences.h"
 #include "url_launcher.h"
 
 #include <QCoro/QCoroTask>
@@ -10,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 // The page state without its QML: loading, dropping, the session, the search.
 class TestHomePageState : public QObject {
@@ -62,27 +63,24 @@ private:
     static void load(HomePageState &state, const QString &path,
                      std::optional<double> fraction = std::nullopt);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<TemporaryPreferences> m_preferences;
     QList<int> m_jumps;
 };
 
 void TestHomePageState::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Preferences::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+    m_preferences.emplace();
     m_jumps.clear();
 }
 
 void TestHomePageState::cleanup()
 {
-    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
-    m_dir.reset();
+    m_preferences.reset();
 }
 
 QString TestHomePageState::writeFile(const QString &name, const QByteArray &bytes)
 {
-    const QString path = m_dir->filePath(name);
+    const QString path = m_preferences->path(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
@@ -182,8 +180,8 @@ void TestHomePageState::loadFailureKeepsTheScreen()
     QFETCH(QString, reason);
 
     if (name == QLatin1String("folder.md"))
-        QVERIFY(QDir(m_dir->path()).mkdir(name));
-    const QString path = latin1.isEmpty() ? m_dir->filePath(name) : writeFile(name, latin1);
+        QVERIFY(QDir(m_preferences->folder()).mkdir(name));
+    const QString path = latin1.isEmpty() ? m_preferences->path(name) : writeFile(name, latin1);
 
     HomePageState state;
     load(state, writeFile(QStringLiteral("shown.md"), "# Shown\n"));
@@ -610,7 +608,7 @@ void TestHomePageState::linksToMarkdownFilesOpenThem()
     QFETCH(QString, opened);
     QFETCH(QList<int>, jumps);
 
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("docs/sub")));
+    QVERIFY(QDir(m_preferences->folder()).mkpath(QStringLiteral("docs/sub")));
     writeFile(QStringLiteral("docs/other.md"), "# First\n\ntext\n\n# Second\n");
     writeFile(QStringLiteral("docs/sub/deep.markdown"), "deep\n");
     writeFile(QStringLiteral("docs/my notes.md"), "notes\n");

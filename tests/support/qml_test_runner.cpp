@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "icon_font.h"
-#include "preferences.h"
+#include "qml_test_setup.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTemporaryDir>
-#include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
-
-Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
-Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
-Q_IMPORT_QML_PLUGIN(Pagelark_PlatformPlugin)
 
 // Files for the tests to open, in a folder of their own: TestFiles.write(name, text) → path.
 class TestFiles : public QObject {
@@ -40,7 +34,6 @@ private:
 class Setup : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_store;
     QTemporaryDir m_files;
 
 public slots:
@@ -48,9 +41,7 @@ public slots:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        IconFont::load();
-        // Pages restore sessions and read the recent list: keep them away from the user's store.
-        Preferences::useFile(m_store.filePath(QStringLiteral("preferences.ini")));
+        prepareQmlTests();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -6,6 +6,7 @@
 #include "icon_font.h"
 #include "markdown_blocks.h"
 #include "preferences.h"
+#include "temporary_preferences.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,11 +16,11 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
 Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
@@ -104,7 +105,7 @@ private slots:
     void fullTablesAreNotCut();
 
 private:
-    QTemporaryDir m_dir;
+    std::optional<TemporaryPreferences> m_preferences;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     HomePageState *m_state = nullptr;
@@ -113,8 +114,7 @@ private:
 
 void TestHostileDocuments::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    Preferences::useFile(m_dir.filePath(QStringLiteral("prefs.ini")));
+    m_preferences.emplace();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     IconFont::load();
@@ -135,7 +135,7 @@ void TestHostileDocuments::initTestCase()
 void TestHostileDocuments::cleanupTestCase()
 {
     m_engine.reset();
-    Preferences::useFile(m_dir.filePath(QStringLiteral("unused.ini")));
+    m_preferences.reset();
 }
 
 void TestHostileDocuments::opensAndScrolls_data()
@@ -219,7 +219,7 @@ void TestHostileDocuments::opensAndScrolls()
 {
     QFETCH(QByteArray, bytes);
 
-    const QString path = m_dir.filePath(QStringLiteral("hostile.md"));
+    const QString path = m_preferences->path(QStringLiteral("hostile.md"));
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

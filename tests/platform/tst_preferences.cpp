@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "error.h"
 #include "preferences.h"
+#include "temporary_preferences.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 // Every test works on an INI file of its own in a fresh temporary folder.
@@ -31,44 +32,17 @@ private slots:
     void writeAfterFailureSucceedsOnceWritable();
 
 private:
-    QString filePath() const { return m_dir->filePath(QStringLiteral("prefs.ini")); }
-    void writeFile(const QByteArray &contents) const;
-    void reloadFromFile();
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    int m_copies = 0;
+    std::optional<TemporaryPreferences> m_preferences;
 };
 
 void TestPreferences::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Preferences::useFile(filePath());
+    m_preferences.emplace();
 }
 
 void TestPreferences::cleanup()
 {
-    Preferences::useFile(m_dir->filePath(QStringLiteral("unused.ini")));
-    m_dir.reset();
-}
-
-void TestPreferences::writeFile(const QByteArray &contents) const
-{
-    QFile file(filePath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-    file.close();
-    // Reread the file now that it holds something else.
-    Preferences::useFile(filePath());
-}
-
-// The process shares one cache per settings file, so a copy under a new name is what makes the
-// store read the file itself again.
-void TestPreferences::reloadFromFile()
-{
-    const QString copy = m_dir->filePath(QStringLiteral("copy%1.ini").arg(++m_copies));
-    QVERIFY(QFile::copy(filePath(), copy));
-    Preferences::useFile(copy);
+    m_preferences.reset();
 }
 
 using OptString = std::optional<QString>;
@@ -123,7 +97,7 @@ void TestPreferences::readsHandWrittenValues()
     QFETCH(OptBool, boolean);
     QFETCH(OptList, list);
 
-    writeFile("[General]\n" + line + "\n");
+    m_preferences->write("[General]\n" + line + "\n");
     const Preferences &preferences = Preferences::shared();
     QCOMPARE(preferences.readString(QStringLiteral("k")), string);
     QCOMPARE(preferences.readDouble(QStringLiteral("k")), number);
@@ -134,7 +108,7 @@ void TestPreferences::readsHandWrittenValues()
 void TestPreferences::garbageFileReadsAsAbsent()
 {
     static const char garbage[] = "\xFF\xFE[[[=\n[unclosed\nresume_fraction\n=\x01\x02\n\0\0junk";
-    writeFile(QByteArray(garbage, sizeof garbage - 1));
+    m_preferences->write(QByteArray(garbage, sizeof garbage - 1));
     const Preferences &preferences = Preferences::shared();
     QCOMPARE(preferences.readString(QStringLiteral("resume_path")), OptString());
     QCOMPARE(preferences.readDouble(QStringLiteral("resume_fraction")), OptDouble());
@@ -143,7 +117,7 @@ void TestPreferences::garbageFileReadsAsAbsent()
 
     // The damaged file is no reason to refuse a write.
     Preferences::shared().write(QStringLiteral("resume_enabled"), false);
-    reloadFromFile();
+    m_preferences->reread();
     QCOMPARE(Preferences::shared().readBool(QStringLiteral("resume_enabled")), OptBool(false));
 }
 
@@ -182,7 +156,7 @@ void TestPreferences::writeThenReadBack()
         default:
             QCOMPARE(preferences.readStringList(key), OptList(value.toStringList()));
         }
-        reloadFromFile();
+        m_preferences->reread();
     }
 }
 
@@ -199,7 +173,7 @@ void TestPreferences::writeReplacesTheValue()
 void TestPreferences::writeReachesTheFile()
 {
     Preferences::shared().write(QStringLiteral("resume_path"), QStringLiteral("/tmp/x.md"));
-    QFile file(filePath());
+    QFile file(m_preferences->filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray contents = file.readAll();
     QVERIFY2(contents.contains("resume_path=/tmp/x.md"), contents.constData());
@@ -221,7 +195,7 @@ void TestPreferences::nonFiniteNumbersReadAsAbsent()
     QFETCH(QVariant, value);
     Preferences::shared().write(QStringLiteral("resume_fraction"), value);
     QCOMPARE(Preferences::shared().readDouble(QStringLiteral("resume_fraction")), OptDouble());
-    reloadFromFile();
+    m_preferences->reread();
     QCOMPARE(Preferences::shared().readDouble(QStringLiteral("resume_fraction")), OptDouble());
 }
 
@@ -247,10 +221,10 @@ void TestPreferences::writeToUnwritablePlaceThrows()
         QSKIP("permissions do not bind a privileged user");
     }
 
-    QFile plain(m_dir->filePath(QStringLiteral("plain")));
+    QFile plain(m_preferences->path(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    const QString path = m_dir->filePath(relativePath);
+    const QString path = m_preferences->path(relativePath);
     if (readOnlyFile) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -259,8 +233,8 @@ void TestPreferences::writeToUnwritablePlaceThrows()
         QVERIFY(file.setPermissions(QFile::ReadOwner));
     }
     if (readOnlyFolder) {
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("locked")));
-        QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("locked")),
+        QVERIFY(QDir(m_preferences->folder()).mkdir(QStringLiteral("locked")));
+        QVERIFY(QFile::setPermissions(m_preferences->path(QStringLiteral("locked")),
                                       QFile::ReadOwner | QFile::ExeOwner));
     }
     Preferences::useFile(path);
@@ -273,13 +247,13 @@ void TestPreferences::writeToUnwritablePlaceThrows()
                  error.what());
         QVERIFY2(error.message().contains(path), error.what());
     }
-    QFile::setPermissions(m_dir->filePath(QStringLiteral("locked")),
+    QFile::setPermissions(m_preferences->path(QStringLiteral("locked")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestPreferences::writeAfterFailureSucceedsOnceWritable()
 {
-    const QString parent = m_dir->filePath(QStringLiteral("later"));
+    const QString parent = m_preferences->path(QStringLiteral("later"));
     QFile blocker(parent);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -288,7 +262,7 @@ void TestPreferences::writeAfterFailureSucceedsOnceWritable()
     QVERIFY_THROWS_EXCEPTION(Error, Preferences::shared().write(QStringLiteral("a"), 1));
 
     QVERIFY(QFile::remove(parent));
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("later")));
+    QVERIFY(QDir(m_preferences->folder()).mkdir(QStringLiteral("later")));
     Preferences::shared().write(QStringLiteral("b"), 2);
     QVERIFY(QFile::exists(path));
     Preferences::useFile(path);

@@ -1,0 +1,1042 @@
+// SPDX-License-Identifier: MIT
+#include "inline_pass_guard.h"
+#include "input_bounds.h"
+#include "markdown_blocks.h"
+#include "markdown_style.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <algorithm>
+#include <numeric>
+
+using markdown::Document;
+using markdown::Inline;
+using markdown::Node;
+using markdown::Segment;
+
+namespace {
+
+QString kindName(Node::Kind kind)
+{
+    switch (kind) {
+    case Node::Kind::Paragraph:
+        return QStringLiteral("paragraph");
+    case Node::Kind::Heading:
+        return QStringLiteral("heading");
+    case Node::Kind::List:
+        return QStringLiteral("list");
+    case Node::Kind::ListItem:
+        return QStringLiteral("item");
+    case Node::Kind::Quote:
+        return QStringLiteral("quote");
+    case Node::Kind::Code:
+        return QStringLiteral("code");
+    case Node::Kind::Table:
+        return QStringLiteral("table");
+    case Node::Kind::ThematicBreak:
+        return QStringLiteral("break");
+    case Node::Kind::Html:
+        return QStringLiteral("html");
+    case Node::Kind::FootnoteDefinition:
+        return QStringLiteral("footnote");
+    }
+    return {};
+}
+
+QString kinds(const std::vector<Node> &nodes)
+{
+    QStringList names;
+    for (const Node &node : nodes)
+        names << kindName(node.kind);
+    return names.join(QLatin1Char(' '));
+}
+
+// Text runs as "T:html", images as "I:source|alt|title|href".
+QStringList describe(const Inline &content)
+{
+    QStringList out;
+    for (const Segment &segment : content) {
+        if (segment.kind == Segment::Kind::Text)
+            out << QStringLiteral("T:") + QString::fromUtf8(segment.html);
+        else
+            out << QStringLiteral("I:") + segment.image->source + QLatin1Char('|') +
+                       segment.image->alt + QLatin1Char('|') + segment.image->title +
+                       QLatin1Char('|') + segment.image->href;
+    }
+    return out;
+}
+
+QString html(const Inline &content)
+{
+    QString out;
+    for (const Segment &segment : content)
+        out += QString::fromUtf8(segment.html);
+    return out;
+}
+
+QString link(const QString &href, const QString &text)
+{
+    return QStringLiteral("<a href=\"") + href + QStringLiteral("\" style=\"") +
+           MarkdownStyle::linkStyle + QStringLiteral("\">") + text + QStringLiteral("</a>");
+}
+
+QString codeSpan(const QString &escaped)
+{
+    return QStringLiteral("<span style=\"") + MarkdownStyle::codeSpanStyle + QStringLiteral("\">") +
+           escaped + QStringLiteral("</span>");
+}
+
+QString footnoteRef(const QString &label, const QString &number)
+{
+    return QStringLiteral("<sup>") + link(QStringLiteral("#fn-") + label, number) +
+           QStringLiteral("</sup>");
+}
+
+// Nesting of quotes, lists and footnote definitions; list items ride on their list.
+int containerDepth(const Node &node)
+{
+    int deepest = 0;
+    for (const Node &child : node.children)
+        deepest = std::max(deepest, containerDepth(child));
+    const bool counts = node.kind == Node::Kind::Quote || node.kind == Node::Kind::List ||
+                        node.kind == Node::Kind::FootnoteDefinition;
+    return deepest + (counts ? 1 : 0);
+}
+
+int documentDepth(const Document &document)
+{
+    int deepest = 0;
+    for (const Node &block : document.blocks)
+        deepest = std::max(deepest, containerDepth(block));
+    return deepest;
+}
+
+void collectText(const Node &node, QString &out)
+{
+    out += html(node.content) + node.text;
+    for (const auto &row : node.rows) {
+        for (const Inline &cell : row)
+            out += html(cell);
+    }
+    for (const Node &child : node.children)
+        collectText(child, out);
+}
+
+QString allText(const Document &document)
+{
+    QString out;
+    for (const Node &block : document.blocks)
+        collectText(block, out);
+    return out;
+}
+
+QString repeated(const QString &unit, int count)
+{
+    return unit.repeated(count);
+}
+
+} // namespace
+
+class TestMarkdownBlocks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blockNumbering_data();
+    void blockNumbering();
+    void largeBlocksComeInParts_data();
+    void largeBlocksComeInParts();
+    void headings_data();
+    void headings();
+    void headingKeepsFormatting();
+    void headingLinesSurviveBoundsAndPieces();
+    void inlineRichText_data();
+    void inlineRichText();
+    void footnotes();
+    void footnoteEndingInCode();
+    void footnoteLabels_data();
+    void footnoteLabels();
+    void images_data();
+    void images();
+    void lists_data();
+    void lists();
+    void table();
+    void tableCellsAreCapped();
+    void code_data();
+    void code();
+    void htmlBlockIsLiteral();
+    void hostileInputs_data();
+    void hostileInputs();
+    void emphasisNestingIsBounded();
+    void parallelParsesAgree();
+    void piecesParseAsWhole_data();
+    void piecesParseAsWhole();
+    void piecesOfRealDocuments_data();
+    void piecesOfRealDocuments();
+    void gfmExamples();
+};
+
+void TestMarkdownBlocks::blockNumbering_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blank lines") << QStringLiteral("\n\n   \n") << QString();
+    QTest::newRow("reference definition only") << QStringLiteral("[a]: https://x.y\n") << QString();
+    QTest::newRow("list holding a code block")
+        << QStringLiteral("- a\n\n  ```\n  code\n  ```\n- b\n\n      indented\n")
+        << QStringLiteral("list");
+    QTest::newRow("every kind in order")
+        << QStringLiteral("# H\n\npara\n\n- a\n- b\n\n> q\n\n```\nc\n```\n\n| a |\n|---|\n| b "
+                          "|\n\n---\n\n<div>x</div>\n")
+        << QStringLiteral("heading paragraph list quote code table break html");
+    QTest::newRow("setext heading")
+        << QStringLiteral("Title\n=====\n\ntext\n") << QStringLiteral("heading paragraph");
+    QTest::newRow("reference definition between paragraphs")
+        << QStringLiteral("a\n\n[x]: /u\n\nb [x]\n") << QStringLiteral("paragraph paragraph");
+    QTest::newRow("footnotes gathered last")
+        << QStringLiteral("a[^1]\n\n[^1]: note\n\nb[^2]\n\n[^2]: other\n")
+        << QStringLiteral("paragraph paragraph footnote footnote");
+    QTest::newRow("two lists split by a change of marker")
+        << QStringLiteral("- a\n+ b\n") << QStringLiteral("list list");
+}
+
+void TestMarkdownBlocks::blockNumbering()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, expected);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), expected);
+    if (expected.isEmpty())
+        QVERIFY(document.headings.empty());
+}
+
+// A block is laid out whole once any of it is near the viewport, so very long lists, code and
+// HTML blocks come as several blocks that together show the same; each footnote is a block.
+void TestMarkdownBlocks::largeBlocksComeInParts_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("expected"); // kind and size of each block
+
+    const auto items = [](const QString &marker, int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += marker + QStringLiteral(" item\n");
+        return s;
+    };
+    const auto lines = [](int count) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << QStringLiteral("line %1").arg(i);
+        return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    };
+    QTest::newRow("50 items stay one list")
+        << items(QStringLiteral("-"), 50) << QStringLiteral("list 50 from 1");
+    QTest::newRow("120 items") << items(QStringLiteral("-"), 120)
+                               << QStringLiteral("list 50 from 1, list 50 from 1, list 20 from 1");
+    QTest::newRow("ordered items number on")
+        << QStringLiteral("7. a\n") + items(QStringLiteral("8."), 59)
+        << QStringLiteral("list 50 from 7, list 10 from 57");
+    QTest::newRow("500 code lines stay one block")
+        << QStringLiteral("```c\n") + lines(500) + QStringLiteral("```\n")
+        << QStringLiteral("code 500");
+    QTest::newRow("1200 code lines")
+        << QStringLiteral("```c\n") + lines(1200) + QStringLiteral("```\n")
+        << QStringLiteral("code 500, code 500, code 200");
+    QTest::newRow("a table of 200 cells stays one block")
+        << QStringLiteral("|a|b|\n|-|-|\n") + items(QStringLiteral("|x|"), 99)
+        << QStringLiteral("table 100");
+    QTest::newRow("a table of 700 rows, header again in each part")
+        << QStringLiteral("|a|b|\n|-|-|\n") + items(QStringLiteral("|x|"), 699)
+        << QStringLiteral("table 301, table 301, table 100");
+    QTest::newRow("700 lines of HTML")
+        << QStringLiteral("<div>\n") + lines(699) << QStringLiteral("html 500, html 200");
+    QTest::newRow("120 footnotes") << [] {
+        QString s;
+        for (int i = 1; i <= 120; ++i)
+            s += QStringLiteral("a[^%1] ").arg(i);
+        s += QStringLiteral("\n\n");
+        for (int i = 1; i <= 120; ++i)
+            s += QStringLiteral("[^%1]: note %1\n").arg(i);
+        return s;
+    }() << QStringLiteral("paragraph 0") + QStringLiteral(", footnote 0").repeated(120);
+}
+
+void TestMarkdownBlocks::largeBlocksComeInParts()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, expected);
+    const Document document = markdown::parse(markdown);
+    QStringList described;
+    QString code;
+    for (const Node &block : document.blocks) {
+        switch (block.kind) {
+        case Node::Kind::List:
+            described << QStringLiteral("%1 %2 from %3")
+                             .arg(kindName(block.kind))
+                             .arg(block.children.size())
+                             .arg(block.start);
+            break;
+        case Node::Kind::Table:
+            described << kindName(block.kind) + QLatin1Char(' ') +
+                             QString::number(block.rows.size());
+            QCOMPARE(describe(block.rows.front().front()), QStringList{QStringLiteral("T:a")});
+            break;
+        case Node::Kind::Code:
+        case Node::Kind::Html:
+            described << kindName(block.kind) + QLatin1Char(' ') +
+                             QString::number(block.text.count(QLatin1Char('\n')) + 1);
+            code += block.text + QLatin1Char('\n');
+            break;
+        default:
+            described << kindName(block.kind) + QStringLiteral(" 0");
+        }
+    }
+    QCOMPARE(described.join(QStringLiteral(", ")), expected);
+    // Nothing of the code is lost or doubled at the seams.
+    if (!code.isEmpty()) {
+        const QString body = markdown.section(QLatin1Char('\n'), markdown.startsWith(u'`') ? 1 : 0,
+                                              markdown.startsWith(u'`') ? -3 : -2);
+        QCOMPARE(code.chopped(1), body);
+    }
+}
+
+void TestMarkdownBlocks::headings_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<QList<int>>("blocks");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("levels") << QStringLiteral(
+                                   "# a\n## b\n### c\n#### d\n##### e\n###### f\n####### g\n")
+                            << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{0, 1, 2, 3, 4, 5}
+                            << QStringList{"a", "b", "c", "d", "e", "f"};
+    QTest::newRow("in a quote and a list item")
+        << QStringLiteral("para\n\n> # A\n> text\n> ## B\n\n- x\n\n  ### C\n\n# D\n")
+        << QList<int>{1, 2, 3, 1} << QList<int>{1, 1, 2, 3} << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("setext") << QStringLiteral("A\n=\n\nB\n---\n\n- C\n  -\n") << QList<int>{1, 2, 2}
+                            << QList<int>{0, 1, 2} << QStringList{"A", "B", "C"};
+    QTest::newRow("in a footnote")
+        << QStringLiteral("x[^n]\n\n[^n]: # Note head\n\n# After\n") << QList<int>{1, 1}
+        << QList<int>{1, 2} << QStringList{"After", "Note head"};
+    QTest::newRow("below the depth bound") <<
+        [] {
+            // Lists nested by indentation: more markers than that on one line are text.
+            QString s;
+            for (int i = 0; i < markdown::maxContainerDepth + 4; ++i)
+                s += QString(2 * i, QLatin1Char(' ')) + QStringLiteral("- item\n");
+            return s + QString(2 * (markdown::maxContainerDepth + 4), QLatin1Char(' ')) +
+                   QStringLiteral("# Deep\n\n## Next\n");
+        }() << QList<int>{1, 2} << QList<int>{0, 1}
+                                           << QStringList{"Deep", "Next"};
+    QTest::newRow("not headings") << QStringLiteral("#no\n\n    # code\n\n\\# escaped\n")
+                                  << QList<int>{} << QList<int>{} << QStringList{};
+}
+
+void TestMarkdownBlocks::headings()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QList<int>, levels);
+    QFETCH(QList<int>, blocks);
+    QFETCH(QStringList, texts);
+
+    const Document document = markdown::parse(markdown);
+    QList<int> actualLevels;
+    QList<int> actualBlocks;
+    QStringList actualTexts;
+    for (const markdown::Heading &heading : document.headings) {
+        actualLevels << heading.level;
+        actualBlocks << heading.blockIndex;
+        actualTexts << heading.plainText;
+    }
+    QCOMPARE(actualLevels, levels);
+    QCOMPARE(actualBlocks, blocks);
+    QCOMPARE(actualTexts, texts);
+    for (const markdown::Heading &heading : document.headings)
+        QVERIFY(heading.blockIndex < int(document.blocks.size()));
+}
+
+// Headings carry the line the search counts, also where the input bounds broke a paragraph and
+// where the text was read in pieces after a prelude of definitions.
+void TestMarkdownBlocks::headingLinesSurviveBoundsAndPieces()
+{
+    const QString bounded = QStringLiteral("*a ").repeated(3 * markdown::maxParagraphOpeners) +
+                            QStringLiteral("\n*b\n\n# After\n");
+    const Document document = markdown::parse(bounded);
+    QCOMPARE(document.headings.size(), std::size_t(1));
+    QCOMPARE(document.headings.front().line, 3);
+
+    QByteArray pieces = "[a]: https://example.org\n\n";
+    for (int i = 0; i < 200; ++i)
+        pieces += "# Section " + QByteArray::number(i) + "\n\nSee [a] and more text.\n\n";
+    const Document whole = markdown::parse(QByteArrayView(pieces), pieces.size() + 1);
+    const Document cut = markdown::parse(QByteArrayView(pieces), 256);
+    QVERIFY(markdown::pieceCount(QByteArrayView(pieces), 256) > 10);
+    QCOMPARE(cut.headings, whole.headings);
+    QCOMPARE(whole.headings.back().line, 2 + 4 * 199);
+}
+
+void TestMarkdownBlocks::headingKeepsFormatting()
+{
+    const Document document =
+        markdown::parse(QStringLiteral("## The `a  b` *way* & ![pic](p.png) [go](u)\n"));
+    QCOMPARE(document.headings.size(), std::size_t(1));
+    const markdown::Heading &heading = document.headings.front();
+    // An image is no text: a heading with badges keeps the anchor of its words.
+    QCOMPARE(heading.plainText, QStringLiteral("The a  b way &  go"));
+    QCOMPARE(heading.html, QStringLiteral("The ") + codeSpan(QStringLiteral("a&nbsp;&nbsp;b")) +
+                               QStringLiteral(" <i>way</i> &amp; pic ") +
+                               link(QStringLiteral("u"), QStringLiteral("go")));
+    const Node &block = document.blocks.front();
+    QCOMPARE(block.kind, Node::Kind::Heading);
+    QCOMPARE(block.level, 2);
+    QCOMPARE(describe(block.content).size(), 3);
+}
+
+void TestMarkdownBlocks::inlineRichText_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("emphasis") << QStringLiteral("*a* _b_") << QStringLiteral("<i>a</i> <i>b</i>");
+    QTest::newRow("strong") << QStringLiteral("**a** __b__") << QStringLiteral("<b>a</b> <b>b</b>");
+    QTest::newRow("strong inside emphasis")
+        << QStringLiteral("*a **b** c*") << QStringLiteral("<i>a <b>b</b> c</i>");
+    QTest::newRow("strikethrough")
+        << QStringLiteral("~~gone~~ ~x~") << QStringLiteral("<s>gone</s> <s>x</s>");
+    QTest::newRow("escaping") << QStringLiteral("a & b < c > \"d\" 'e'")
+                              << QStringLiteral("a &amp; b &lt; c &gt; &quot;d&quot; 'e'");
+    QTest::newRow("entities decoded")
+        << QStringLiteral("&copy; &amp; &#35; &lt;") << QStringLiteral("\u00A9 &amp; # &lt;");
+    QTest::newRow("backslash escapes")
+        << QStringLiteral("\\*not\\* \\<") << QStringLiteral("*not* &lt;");
+    QTest::newRow("code span spaces kept")
+        << QStringLiteral("`a  b` and `x y` and `  p  `")
+        << codeSpan(QStringLiteral("a&nbsp;&nbsp;b")) + QStringLiteral(" and ") +
+               codeSpan(QStringLiteral("x y")) + QStringLiteral(" and ") +
+               codeSpan(QStringLiteral("&nbsp;p&nbsp;"));
+    QTest::newRow("code span escaped")
+        << QStringLiteral("`<b>&\"`") << codeSpan(QStringLiteral("&lt;b&gt;&amp;&quot;"));
+    QTest::newRow("link with & and quote in its target")
+        << QStringLiteral("[t *e*](http://x.y/?a=1&b=\"2\" \"title\")")
+        << link(QStringLiteral("http://x.y/?a=1&amp;b=&quot;2&quot;"),
+                QStringLiteral("t <i>e</i>"));
+    QTest::newRow("reference link")
+        << QStringLiteral("[t][r]\n\n[r]: https://r.example\n")
+        << link(QStringLiteral("https://r.example"), QStringLiteral("t"));
+    QTest::newRow("angle autolink")
+        << QStringLiteral("<https://a.b/c>")
+        << link(QStringLiteral("https://a.b/c"), QStringLiteral("https://a.b/c"));
+    QTest::newRow("www autolink") << QStringLiteral("see www.example.com now")
+                                  << QStringLiteral("see ") +
+                                         link(QStringLiteral("http://www.example.com"),
+                                              QStringLiteral("www.example.com")) +
+                                         QStringLiteral(" now");
+    QTest::newRow("https autolink")
+        << QStringLiteral("at https://x.y.")
+        << QStringLiteral("at ") +
+               link(QStringLiteral("https://x.y"), QStringLiteral("https://x.y")) +
+               QStringLiteral(".");
+    QTest::newRow("e-mail autolink")
+        << QStringLiteral("mail a@b.example")
+        << QStringLiteral("mail ") +
+               link(QStringLiteral("mailto:a@b.example"), QStringLiteral("a@b.example"));
+    QTest::newRow("inline html literal") << QStringLiteral("a<br>b <span class=\"x\">c</span>")
+                                         << QStringLiteral("a&lt;br&gt;b &lt;span "
+                                                           "class=&quot;x&quot;&gt;c&lt;/span&gt;");
+    QTest::newRow("soft break") << QStringLiteral("a\nb") << QStringLiteral("a b");
+    QTest::newRow("hard breaks") << QStringLiteral("a  \nb\\\nc") << QStringLiteral("a<br>b<br>c");
+    QTest::newRow("footnote reference")
+        << QStringLiteral("a[^x] b\n\n[^x]: note\n")
+        << QStringLiteral("a") + footnoteRef(QStringLiteral("x"), QStringLiteral("1")) +
+               QStringLiteral(" b");
+    QTest::newRow("missing footnote is text")
+        << QStringLiteral("a[^none]") << QStringLiteral("a[^none]");
+}
+
+void TestMarkdownBlocks::inlineRichText()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, expected);
+
+    const Document document = markdown::parse(markdown);
+    QVERIFY(!document.blocks.empty());
+    const Node &paragraph = document.blocks.front();
+    QCOMPARE(paragraph.kind, Node::Kind::Paragraph);
+    QCOMPARE(describe(paragraph.content), QStringList{QStringLiteral("T:") + expected});
+}
+
+QString backReference(const QString &anchor, const QString &text)
+{
+    return QStringLiteral(" ") + link(QStringLiteral("#") + anchor, text);
+}
+
+void TestMarkdownBlocks::footnotes()
+{
+    const Document document = markdown::parse(
+        QStringLiteral("b[^beta] a[^alpha]\n\nagain[^beta]\n\n[^alpha]: First *A*\n[^beta]: Second "
+                       "B\n\n    more of B\n[^unused]: never shown\n"));
+    // Each note is a block of its own, numbered in the order of first citation.
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph paragraph footnote footnote"));
+    QCOMPARE(html(document.blocks[0].content),
+             QStringLiteral("b") + footnoteRef(QStringLiteral("beta"), QStringLiteral("1")) +
+                 QStringLiteral(" a") + footnoteRef(QStringLiteral("alpha"), QStringLiteral("2")));
+    QCOMPARE(html(document.blocks[1].content),
+             QStringLiteral("again") + footnoteRef(QStringLiteral("beta"), QStringLiteral("1")));
+
+    // A note ends with a link back to each citation, in its last paragraph.
+    const Node &first = document.blocks[2];
+    QCOMPARE(first.text, QStringLiteral("beta"));
+    QCOMPARE(first.start, 1);
+    QCOMPARE(kinds(first.children), QStringLiteral("paragraph paragraph"));
+    QCOMPARE(html(first.children[0].content), QStringLiteral("Second B"));
+    QCOMPARE(
+        html(first.children[1].content),
+        QStringLiteral("more of B") +
+            backReference(QStringLiteral("fnref-beta"), QStringLiteral("\u21A9")) +
+            backReference(QStringLiteral("fnref-beta-2"), QStringLiteral("\u21A9<sup>2</sup>")));
+    const Node &second = document.blocks[3];
+    QCOMPARE(second.text, QStringLiteral("alpha"));
+    QCOMPARE(second.start, 2);
+    QCOMPARE(html(second.children[0].content),
+             QStringLiteral("First <i>A</i>") +
+                 backReference(QStringLiteral("fnref-alpha"), QStringLiteral("\u21A9")));
+
+    // Where the notes are and who cites them, for links inside the document.
+    const std::vector<markdown::Footnote> expected = {{QStringLiteral("beta"), 2, {0, 1}},
+                                                      {QStringLiteral("alpha"), 3, {0}}};
+    QCOMPARE(document.footnotes, expected);
+}
+
+// A note whose last block is not a paragraph gets its links in a paragraph of their own.
+void TestMarkdownBlocks::footnoteEndingInCode()
+{
+    const Document document =
+        markdown::parse(QStringLiteral("x[^c]\n\n[^c]: text\n\n        code\n"));
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph footnote"));
+    const Node &note = document.blocks[1];
+    QCOMPARE(kinds(note.children), QStringLiteral("paragraph code paragraph"));
+    QCOMPARE(html(note.children[2].content),
+             link(QStringLiteral("#fnref-c"), QStringLiteral("\u21A9")));
+}
+
+void TestMarkdownBlocks::footnoteLabels_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("plain") << QStringLiteral("x[^a]\n\n[^a]: A\n") << QStringList{"a"};
+    QTest::newRow("in reference order")
+        << QStringLiteral("[^two] [^one]\n\n[^one]: 1\n[^two]: 2\n") << QStringList{"two", "one"};
+    QTest::newRow("carriage returns") << QStringLiteral("x[^a]\r\r[^a]: A\r") << QStringList{"a"};
+    QTest::newRow("crlf after long lines")
+        << QStringLiteral("long line one\r\nx[^a]\r\n\r\n[^a]:   A\r\n") << QStringList{"a"};
+    QTest::newRow("byte-order mark")
+        << QStringLiteral("\uFEFF[^a]: A\n\nx[^a]\n") << QStringList{"a"};
+    QTest::newRow("inside a quote") << QStringLiteral("x[^q]\n\n> [^q]: Q\n") << QStringList{"q"};
+    QTest::newRow("tab after the colon")
+        << QStringLiteral("x[^t]\n\n[^t]:\tT\n") << QStringList{"t"};
+    QTest::newRow("empty definition") << QStringLiteral("x[^e]\n\n[^e]:\n") << QStringList{"e"};
+    QTest::newRow("non-ASCII label") << QStringLiteral("x[^\u00FCber]\n\n[^\u00FCber]: U\n")
+                                     << QStringList{QStringLiteral("\u00FCber")};
+    QTest::newRow("label with quote")
+        << QStringLiteral("x[^a\"b]\n\n[^a\"b]: Q\n") << QStringList{QStringLiteral("a\"b")};
+}
+
+void TestMarkdownBlocks::footnoteLabels()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, labels);
+
+    const Document document = markdown::parse(markdown);
+    QVERIFY(!document.blocks.empty());
+    QStringList actual;
+    for (const Node &block : document.blocks) {
+        if (block.kind == Node::Kind::FootnoteDefinition)
+            actual << block.text;
+    }
+    QCOMPARE(actual, labels);
+    // The references point at the same labels.
+    const QString text = allText(document);
+    for (const QString &label : labels)
+        QVERIFY2(
+            text.contains(QStringLiteral("href=\"#fn-") + label.toHtmlEscaped() + QLatin1Char('"')),
+            qPrintable(text));
+}
+
+void TestMarkdownBlocks::images_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString linkOpen = QStringLiteral("<a href=\"https://l\" style=\"") +
+                             MarkdownStyle::linkStyle + QStringLiteral("\">");
+
+    QTest::newRow("between text") << QStringLiteral("a ![alt](img.png \"t\") b")
+                                  << QStringList{"T:a ", "I:img.png|alt|t|", "T: b"};
+    QTest::newRow("inside a link")
+        << QStringLiteral("[![alt](i.png)](https://x)") << QStringList{"I:i.png|alt||https://x"};
+    QTest::newRow("inside a link with text")
+        << QStringLiteral("[x ![a](i.png) y](https://l)")
+        << QStringList{QStringLiteral("T:") + linkOpen + QStringLiteral("x </a>"),
+                       "I:i.png|a||https://l",
+                       QStringLiteral("T:") + linkOpen + QStringLiteral(" y</a>")};
+    QTest::newRow("formatted alt")
+        << QStringLiteral("![*em* `c` **s**](i.png)") << QStringList{"I:i.png|em c s||"};
+    QTest::newRow("inside strong") << QStringLiteral("**b ![a](i.png) c**")
+                                   << QStringList{"T:<b>b </b>", "I:i.png|a||", "T:<b> c</b>"};
+    QTest::newRow("two images, only a break between")
+        << QStringLiteral("![a](i.png)\n![b](j.png)") << QStringList{"I:i.png|a||", "I:j.png|b||"};
+    QTest::newRow("no source") << QStringLiteral("![x]()") << QStringList{"I:|x||"};
+    QTest::newRow("reference image")
+        << QStringLiteral("![r][ref]\n\n[ref]: pic.png 'T'\n") << QStringList{"I:pic.png|r|T|"};
+}
+
+void TestMarkdownBlocks::images()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, expected);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
+    QCOMPARE(describe(document.blocks.front().content), expected);
+}
+
+void TestMarkdownBlocks::lists_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<bool>("ordered");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("tight");
+    QTest::addColumn<QList<int>>("tasks");
+
+    QTest::newRow("tasks") << QStringLiteral("- [x] done\n- [ ] open\n- plain\n- [X] upper\n")
+                           << false << 1 << true << QList<int>{2, 1, 0, 2};
+    QTest::newRow("ordered from 3")
+        << QStringLiteral("3. a\n4. [ ] b\n") << true << 3 << true << QList<int>{0, 1};
+    QTest::newRow("ordered from 0")
+        << QStringLiteral("0) a\n") << true << 0 << true << QList<int>{0};
+    QTest::newRow("loose") << QStringLiteral("* a\n\n* b\n") << false << 1 << false
+                           << QList<int>{0, 0};
+    QTest::newRow("not a task without text after the box")
+        << QStringLiteral("- [x]\n- [ ]x\n") << false << 1 << true << QList<int>{0, 0};
+}
+
+void TestMarkdownBlocks::lists()
+{
+    QFETCH(QString, markdown);
+    QFETCH(bool, ordered);
+    QFETCH(int, start);
+    QFETCH(bool, tight);
+    QFETCH(QList<int>, tasks);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("list"));
+    const Node &list = document.blocks.front();
+    QCOMPARE(list.ordered, ordered);
+    QCOMPARE(list.start, start);
+    QCOMPARE(list.tight, tight);
+    QList<int> actual;
+    for (const Node &item : list.children) {
+        QCOMPARE(item.kind, Node::Kind::ListItem);
+        actual << item.task;
+    }
+    QCOMPARE(actual, tasks);
+}
+
+void TestMarkdownBlocks::table()
+{
+    const Document document = markdown::parse(
+        QStringLiteral("| a | *b* | c | d |\n|:--|:-:|--:|---|\n| 1 | **2** |\n| `x\\|y` | a \\| b "
+                       "| 3 | 4 | 5 |\n"));
+    QCOMPARE(kinds(document.blocks), QStringLiteral("table"));
+    const Node &table = document.blocks.front();
+    const std::vector<Node::Align> alignments{Node::Align::Left, Node::Align::Center,
+                                              Node::Align::Right, Node::Align::None};
+    QVERIFY(table.alignments == alignments);
+    QCOMPARE(table.rows.size(), std::size_t(3));
+    for (const auto &row : table.rows)
+        QCOMPARE(row.size(), std::size_t(4));
+    QCOMPARE(describe(table.rows[0][1]), QStringList{"T:<i>b</i>"});
+    QCOMPARE(describe(table.rows[1][0]), QStringList{"T:1"});
+    QCOMPARE(describe(table.rows[1][1]), QStringList{"T:<b>2</b>"});
+    QVERIFY(table.rows[1][2].empty());
+    QVERIFY(table.rows[1][3].empty());
+    QCOMPARE(describe(table.rows[2][0]),
+             QStringList{QStringLiteral("T:") + codeSpan(QStringLiteral("x|y"))});
+    QCOMPARE(describe(table.rows[2][1]), QStringList{"T:a | b"});
+    QCOMPARE(describe(table.rows[2][3]), QStringList{"T:4"});
+}
+
+void TestMarkdownBlocks::tableCellsAreCapped()
+{
+    const int columns = 7;
+    const int bodyRows = markdown::maxTableCells / columns + 500;
+    QString source = QStringLiteral("|") + repeated(QStringLiteral("h|"), columns) +
+                     QStringLiteral("\n|") + repeated(QStringLiteral("-|"), columns) +
+                     QLatin1Char('\n');
+    source += repeated(QStringLiteral("|x|\n"), bodyRows);
+    source += QStringLiteral("\nafter\n");
+
+    // The table comes in parts, each under the header row.
+    const Document document = markdown::parse(source);
+    QVERIFY(kinds(document.blocks).endsWith(QStringLiteral("table paragraph")));
+    Node table = document.blocks.front();
+    for (std::size_t i = 1; i + 1 < document.blocks.size(); ++i) {
+        const Node &part = document.blocks[i];
+        QCOMPARE(part.kind, Node::Kind::Table);
+        QVERIFY(part.rows.front() == table.rows.front());
+        table.rows.insert(table.rows.end(), part.rows.begin() + 1, part.rows.end());
+    }
+    const int kept = markdown::maxTableCells / columns;
+    QCOMPARE(int(table.rows.size()), kept + 1);
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i + 1 < table.rows.size(); ++i) {
+        QCOMPARE(table.rows[i].size(), std::size_t(columns));
+        cells += table.rows[i].size();
+    }
+    QVERIFY(cells <= std::size_t(markdown::maxTableCells));
+    const auto &note = table.rows.back();
+    QCOMPARE(note.size(), std::size_t(columns));
+    const QString noteText = html(note[0]);
+    QVERIFY2(noteText.contains(QStringLiteral("truncated")), qPrintable(noteText));
+    QVERIFY2(noteText.contains(QString::number(bodyRows + 1 - kept)), qPrintable(noteText));
+}
+
+void TestMarkdownBlocks::code_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("first word of the info")
+        << QStringLiteral("```Python title\nprint(1)\n```\n") << QStringLiteral("Python")
+        << QStringLiteral("print(1)");
+    QTest::newRow("tilde fence") << QStringLiteral("~~~ c++ {x}\na\n\nb\n~~~\n")
+                                 << QStringLiteral("c++") << QStringLiteral("a\n\nb");
+    QTest::newRow("bare fence") << QStringLiteral("```\nbare\n```\n") << QString()
+                                << QStringLiteral("bare");
+    QTest::newRow("indented") << QStringLiteral("    indented\n      more\n") << QString()
+                              << QStringLiteral("indented\n  more");
+    QTest::newRow("crlf") << QStringLiteral("```js\r\na\r\nb\r\n```\r\n") << QStringLiteral("js")
+                          << QStringLiteral("a\nb");
+    QTest::newRow("empty") << QStringLiteral("```\n```\n") << QString() << QString();
+    QTest::newRow("unclosed keeps trailing blank line")
+        << QStringLiteral("```sh\necho <x> & y\n\n") << QStringLiteral("sh")
+        << QStringLiteral("echo <x> & y\n");
+    QTest::newRow("entity in info") << QStringLiteral("```c&#43;&#43;\nx\n```\n")
+                                    << QStringLiteral("c++") << QStringLiteral("x");
+}
+
+void TestMarkdownBlocks::code()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+
+    const Document document = markdown::parse(markdown);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("code"));
+    QCOMPARE(document.blocks.front().language, language);
+    QCOMPARE(document.blocks.front().text, text);
+}
+
+void TestMarkdownBlocks::htmlBlockIsLiteral()
+{
+    const Document document =
+        markdown::parse(QStringLiteral("<div class=\"a\">\n*x* & y\n</div>\n\n<br>\n"));
+    QCOMPARE(kinds(document.blocks), QStringLiteral("html html"));
+    QCOMPARE(document.blocks[0].text, QStringLiteral("<div class=\"a\">\n*x* & y\n</div>"));
+    QCOMPARE(document.blocks[1].text, QStringLiteral("<br>"));
+}
+
+void TestMarkdownBlocks::hostileInputs_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QString>("mustContain");
+    QTest::addColumn<int>("depth"); // -1: anything within the bound
+
+    const int bound = markdown::maxContainerDepth;
+
+    // Past the bound the markers are text.
+    QTest::newRow("10,000 nested quotes")
+        << repeated(QStringLiteral(">"), 10000) + QStringLiteral(" deep *end*\n")
+        << QStringLiteral("quote") << QStringLiteral("&gt;&gt; deep <i>end</i>") << bound;
+    QTest::newRow("10,000 nested bullet items")
+        << repeated(QStringLiteral("- "), 10000) + QStringLiteral("leaf\n")
+        << QStringLiteral("list") << QStringLiteral("leaf") << bound;
+    QTest::newRow("10,000 chained ordered items")
+        << repeated(QStringLiteral("1. "), 10000) + QStringLiteral("leaf\n")
+        << QStringLiteral("list") << QStringLiteral("leaf") << bound;
+    QTest::newRow("nested quotes and lists by lines") << [] {
+        QString s;
+        for (int i = 0; i < 2000; ++i)
+            s += repeated(QStringLiteral("> - "), i % 40) + QStringLiteral("line\n");
+        return s;
+    }() << QString() << QStringLiteral("line") << bound;
+    // Long paragraphs come out as several paragraph blocks.
+    QTest::newRow("50,000 brackets")
+        << repeated(QStringLiteral("["), 50000) << QString() << QStringLiteral("[[[[") << 0;
+    QTest::newRow("unclosed emphasis runs")
+        << repeated(QStringLiteral("*a **a "), 30000) << QString() << QStringLiteral("a") << 0;
+    QTest::newRow("one line of 1 MB") << repeated(QStringLiteral("word "), 200000) << QString()
+                                      << QStringLiteral("word word") << 0;
+    QTest::newRow("NUL bytes") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\n\n# h") +
+                                      QChar(0) + QLatin1Char('\n')
+                               << QStringLiteral("paragraph heading") << QStringLiteral("a\uFFFDb")
+                               << 0;
+    QTest::newRow("byte-order mark")
+        << QStringLiteral("\uFEFF# Title\n\ntext\n") << QStringLiteral("heading paragraph")
+        << QStringLiteral("Title") << 0;
+    QTest::newRow("carriage returns only")
+        << QStringLiteral("# A\r\rpara\rmore\r- x\r- y\r\r```\rc\r```\r")
+        << QStringLiteral("heading paragraph list code") << QStringLiteral("para more") << 1;
+    // Too many openers for one paragraph: it goes on in more.
+    QTest::newRow("nested links and images")
+        << repeated(QStringLiteral("[![a"), 5000) + repeated(QStringLiteral("](i)](u)"), 5000)
+        << QString() << QStringLiteral("[![a") << 0;
+    QTest::newRow("many footnotes") <<
+        [] {
+            QString s;
+            for (int i = 0; i < 3000; ++i)
+                s += QStringLiteral("r[^%1] ").arg(i);
+            s += QStringLiteral("\n\n");
+            for (int i = 0; i < 3000; ++i)
+                s += QStringLiteral("[^%1]: n%1\n").arg(i);
+            return s;
+        }() << QString() << QStringLiteral("#fn-2999\"")
+                                    << 1;
+}
+
+void TestMarkdownBlocks::hostileInputs()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, kinds);
+    QFETCH(QString, mustContain);
+    QFETCH(int, depth);
+
+    const Document document = markdown::parse(markdown);
+    if (!kinds.isEmpty())
+        QCOMPARE(::kinds(document.blocks), kinds);
+    QVERIFY(documentDepth(document) <= markdown::maxContainerDepth);
+    if (depth >= 0)
+        QCOMPARE(documentDepth(document), depth);
+    if (!mustContain.isEmpty()) {
+        const QString text = allText(document) + [&] {
+            QString headings;
+            for (const markdown::Heading &heading : document.headings)
+                headings += heading.plainText;
+            return headings;
+        }();
+        QVERIFY2(text.contains(mustContain), qPrintable(text.left(200)));
+    }
+}
+
+void TestMarkdownBlocks::emphasisNestingIsBounded()
+{
+    // Deep, but with few enough openers to stay one paragraph.
+    const int depth = 300;
+    const QString source =
+        repeated(QStringLiteral("*"), depth) + QStringLiteral("core ![i](p.png)") +
+        repeated(QStringLiteral(" ![i](p.png)"), 100) + repeated(QStringLiteral("*"), depth);
+    const Document document = markdown::parse(source);
+    QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
+    const Inline &content = document.blocks.front().content;
+    QCOMPARE(content.size(), std::size_t(102));
+    QVERIFY(html(content).contains(QStringLiteral("core")));
+    // Every run is balanced and its tag nesting stays shallow.
+    for (const Segment &segment : content) {
+        if (segment.kind != Segment::Kind::Text)
+            continue;
+        const qsizetype opens = segment.html.count("<i>") + segment.html.count("<b>");
+        const qsizetype closes = segment.html.count("</i>") + segment.html.count("</b>");
+        QCOMPARE(opens, closes);
+        QVERIFY(opens < 100);
+    }
+}
+
+void TestMarkdownBlocks::parallelParsesAgree()
+{
+    QString source;
+    for (int i = 0; i < 1000; ++i)
+        source += QStringLiteral("~~gone %1~~ see www.example.com/%1 and *it*\n\n").arg(i);
+    const Document reference = markdown::parse(source);
+    const QString expected = allText(reference);
+    QVERIFY(expected.contains(QStringLiteral("<s>gone 999</s>")));
+
+    QList<int> runs(32);
+    std::iota(runs.begin(), runs.end(), 0);
+    const QList<QString> results = QtConcurrent::blockingMapped(
+        runs, [&source](int) { return allText(markdown::parse(source)); });
+    for (const QString &result : results)
+        QCOMPARE(result, expected);
+    // Side by side where the build counts the passes (a library that binds its own calls would
+    // show here); elsewhere they took turns, with the same results.
+    QCOMPARE(markdown::InlinePassGuard::sideBySide(), markdown::InlinePassGuard::countsPasses);
+}
+
+// A large text is cut before headings and its pieces parsed apart; whatever the cuts, the result
+// must be the one the whole text gives.
+void TestMarkdownBlocks::piecesParseAsWhole_data()
+{
+    QTest::addColumn<QString>("markdown");
+    const QString heading = QStringLiteral("\n\n# Next\n\npara\n\n## Two\n");
+    QTest::newRow("plain sections")
+        << QStringLiteral("# A\n\ntext *a*\n\n# B\n\n- x\n- y\n\n# C\n");
+    QTest::newRow("heading inside fenced code")
+        << QStringLiteral("```sh\necho\n\n# comment\n\nls\n```\n") + heading;
+    QTest::newRow("tilde fence, longer closer")
+        << QStringLiteral("~~~~\na\n\n# not a heading\n~~~\n\n# still code\n~~~~~\n") + heading;
+    QTest::newRow("fence left open") << QStringLiteral("text\n\n```\ncode\n\n# in code\n\nmore\n");
+    QTest::newRow("fence in a list item") << QStringLiteral(
+        "- item\n\n  ```\n  code\n\n# heading ends the item\n\n```\nopen\n\n# x\n");
+    QTest::newRow("inline code is no fence")
+        << QStringLiteral("``` a ` b\n\n# H\n\ntext\n") + heading;
+    QTest::newRow("HTML comment across headings")
+        << QStringLiteral("<!--\n\n# hidden\n\n-->\n") + heading;
+    QTest::newRow("pre block across headings")
+        << QStringLiteral("<pre>\nx\n\n# kept\n\n</pre>\n") + heading;
+    QTest::newRow("ordered lists around a heading")
+        << QStringLiteral("1. a\n2. b\n\n# H\n\n3. c\n\n- [ ] task\n\n# I\n");
+    QTest::newRow("quote and table before headings")
+        << QStringLiteral("> q\n> ```\n> x\n\n# H\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n# I\n");
+    QTest::newRow("headings right after other blocks")
+        << QStringLiteral("para\n# A\n- item\n## B\n> quote\n### C\n| a |\n| - |\n| b |\n# D\n"
+                          "    indented\n# E\n");
+    QTest::newRow("heading right after a closing fence or comment")
+        << QStringLiteral("```\ncode\n```\n# A\n<!-- c\n# in comment\n-->\n# B\n");
+    QTest::newRow("HTML block runs into a heading")
+        << QStringLiteral("<div>\n# inside\n\n# A\n<table>\n# B\n");
+    QTest::newRow("no blank line before hash")
+        << QStringLiteral("para\n# H\n\ntext\n\n#H\n\n####### 7\n");
+    QTest::newRow("CR LF") << QStringLiteral(
+        "# A\r\n\r\ntext\r\n\r\n# B\r\n\r\n```\r\nx\r\n\r\n# c\r\n");
+    QTest::newRow("CR only") << QStringLiteral("# A\r\rtext\r\r# B\r\r```\rx\r\r# c\r");
+    QTest::newRow("references reach back")
+        << QStringLiteral("# A\n\n[x] and [^n]\n\n# B\n\n[x]: /url\n\n[^n]: note\n");
+    QTest::newRow("definitions reach every piece")
+        << QStringLiteral("# A\n\n[x] [y] [Z]\n\n# B\n\n[x]: /one\n[y]: <two> \"T\"\n\n# C\n\n"
+                          "[z]:\n  /three\n  'multi\n  line'\n\n[x] [y] [z]\n");
+    QTest::newRow("the first of two definitions wins")
+        << QStringLiteral("# A\n\n[x]\n\n[x]: /first\n\n# B\n\n[x]: /second\n\n[x]\n");
+    QTest::newRow("no definition within a paragraph")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n\ntext\n[x]: /not\n\n# C\n\n[x]\n");
+    QTest::newRow("definition followed by text")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n\n[x]: /u\ntext after\n\n# C\n\n[x]\n");
+    QTest::newRow("definition-like lines in code and HTML")
+        << QStringLiteral("# A\n\n[x] [y] [w]\n\n```\n[x]: /code\n```\n\n<pre>\n\n[y]: /pre\n"
+                          "</pre>\n\n<!--\n\n[w]: /comment\n-->\n\n# B\n\n[x] [y] [w]\n");
+    QTest::newRow("definitions in a quote and a list")
+        << QStringLiteral("# A\n\n[q] [l]\n\n> [q]: /quote\n\n- [l]: /item\n\n# B\n\n[q] [l]\n");
+    QTest::newRow("']:' within lines, a definition after a comment")
+        << QStringLiteral("# A\n\n[x] `a[]: b` [y][z]: w\n- `[q]: r`\n\n# B\n\n<!-- c -->\n"
+                          "[x]: /u\n\n# C\n\n[x]\n");
+    QTest::newRow("a definition right after a heading")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n[x]: /u\n\n# C\n\n[x]\n");
+    QTest::newRow("footnote definition after a link definition")
+        << QStringLiteral("# A\n\n[x] a[^n]\n\n# B\n\n[x]: /u\n[^n]: note\n\n# C\n\n[x] b[^n]\n");
+    QTest::newRow("label with brackets escaped")
+        << QStringLiteral("# A\n\n[a\\]b]\n\n[a\\]b]: /u\n\n# B\n\n[a\\]b]\n");
+    QTest::newRow("strikethrough and autolinks")
+        << QStringLiteral("# A\n\n~~s~~ www.a.com\n\n# B\n\n~~t~~ https://b.org\n");
+}
+
+void TestMarkdownBlocks::piecesParseAsWhole()
+{
+    QFETCH(QString, markdown);
+    const QByteArray utf8 = markdown.toUtf8();
+    const Document whole = markdown::parse(QByteArrayView(utf8), utf8.size() + 1);
+    for (qsizetype piece : {1, 2, 5, 16}) {
+        const Document pieces = markdown::parse(QByteArrayView(utf8), piece);
+        QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
+    }
+}
+
+// Real documents (with their link reference definitions), the showcase and every GFM example
+// one after another between headings, cut in many places.
+void TestMarkdownBlocks::piecesOfRealDocuments_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("cut"); // whether the text is read in pieces at all
+
+    const auto read = [](const QString &name) {
+        QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        return file.readAll();
+    };
+    QTest::newRow("showcase, with a footnote") << read(QStringLiteral("showcase.md")) << false;
+    QTest::newRow("README with 113 definitions")
+        << read(QStringLiteral("real/awesome-dotfiles-README.md")) << true;
+    QTest::newRow("changelog with 187 definitions")
+        << read(QStringLiteral("real/rich-CHANGELOG.md")) << true;
+    // Footnotes are numbered across the whole text, which is then read whole.
+    QTest::newRow("design with footnotes")
+        << read(QStringLiteral("real/go-proposal-59960-heap-hugepage-util.md")) << false;
+    QByteArray examples;
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(read(QStringLiteral("gfm-examples.json"))).array()) {
+        const QByteArray markdown =
+            value.toObject().value(QStringLiteral("markdown")).toString().toUtf8();
+        if (!markdown.contains("[^"))
+            examples += markdown + "\n\n# Example\n\n";
+    }
+    QTest::newRow("GFM examples") << examples << false;
+}
+
+void TestMarkdownBlocks::piecesOfRealDocuments()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, cut);
+    const Document whole = markdown::parse(QByteArrayView(text), text.size() + 1);
+    QVERIFY(whole.blocks.size() > 10);
+    if (cut)
+        QCOMPARE_GT(markdown::pieceCount(text, 500), 4);
+    for (qsizetype piece : {64, 500, 4000}) {
+        const Document pieces = markdown::parse(QByteArrayView(text), piece);
+        QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
+    }
+}
+
+void TestMarkdownBlocks::gfmExamples()
+{
+    QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/gfm-examples.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray examples = QJsonDocument::fromJson(file.readAll()).array();
+    QVERIFY(examples.size() > 600);
+
+    static const QRegularExpression headingTag(QStringLiteral("<h[1-6][ >]"));
+    int checked = 0;
+    for (const QJsonValue &value : examples) {
+        const QJsonObject example = value.toObject();
+        const QString markdown = example.value(QStringLiteral("markdown")).toString();
+        const QString expectedHtml = example.value(QStringLiteral("html")).toString();
+        const Document document = markdown::parse(markdown);
+        QVERIFY(documentDepth(document) <= markdown::maxContainerDepth);
+
+        // Raw HTML in the source could carry heading tags of its own.
+        if (example.value(QStringLiteral("disabled")).toBool() ||
+            markdown.contains(QStringLiteral("<h"), Qt::CaseInsensitive))
+            continue;
+        std::size_t expectedHeadings = 0;
+        for (auto it = headingTag.globalMatch(expectedHtml); it.hasNext(); it.next())
+            ++expectedHeadings;
+        QVERIFY2(
+            document.headings.size() == expectedHeadings,
+            qPrintable(
+                QStringLiteral("example %1").arg(example.value(QStringLiteral("number")).toInt())));
+        ++checked;
+    }
+    QVERIFY(checked > 600);
+}
+
+QTEST_GUILESS_MAIN(TestMarkdownBlocks)
+#include "tst_markdown_blocks.moc"

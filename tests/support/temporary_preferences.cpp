@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "temporary_preferences.h"
+
+#include "preferences.h"
+
+#include <QFile>
+#include <QTest>
+
+TemporaryPreferences::TemporaryPreferences()
+{
+    QVERIFY(m_folder.isValid());
+    Preferences::useFile(filePath());
+}
+
+TemporaryPreferences::~TemporaryPreferences()
+{
+    // A file that is never written, so nothing recreates the folder once it is removed.
+    Preferences::useFile(path(QStringLiteral("unused.ini")));
+}
+
+void TemporaryPreferences::write(const QByteArray &contents) const
+{
+    QFile file(filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+    Preferences::useFile(filePath());
+}
+
+void TemporaryPreferences::reread()
+{
+    const QString copy = path(QStringLiteral("copy%1.ini").arg(++m_copies));
+    QVERIFY(QFile::copy(filePath(), copy));
+    Preferences::useFile(copy);
+}

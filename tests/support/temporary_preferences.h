@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Points the shared preferences at a file in a temporary folder for as long as it lives, so that
+// no test reads or writes the user's own.
+class TemporaryPreferences {
+public:
+    TemporaryPreferences();
+    ~TemporaryPreferences();
+    TemporaryPreferences(const TemporaryPreferences &) = delete;
+    TemporaryPreferences &operator=(const TemporaryPreferences &) = delete;
+
+    QString filePath() const { return path(QStringLiteral("prefs.ini")); }
+    // Another file in the same folder.
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+    QString folder() const { return m_folder.path(); }
+
+    // Puts the text in the preferences file by hand and makes the store read it.
+    void write(const QByteArray &contents) const;
+    // The process caches each settings file, so the store reads a copy under a new name to see
+    // what is on disk now rather than what it wrote.
+    void reread();
+
+private:
+    QTemporaryDir m_folder;
+    int m_copies = 0;
+};
