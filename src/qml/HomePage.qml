@@ -43,6 +43,9 @@ Page {
         id: appBar
         objectName: "appBar"
         readonly property bool scrolledUnder: documentView.documentOffset > documentView.padding
+        // The search strip adds to the bar's height, so the page below gives it room instead of
+        // lying under it (a jump would otherwise hide its heading behind the strip).
+        implicitHeight: barColumn.implicitHeight
         Material.foreground: SchemeColors.onSurface
         background: Rectangle {
             objectName: "appBarBackground"
@@ -52,6 +55,7 @@ Page {
         }
 
         ColumnLayout {
+            id: barColumn
             anchors.fill: parent
             spacing: 0
 

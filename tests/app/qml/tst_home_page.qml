@@ -201,6 +201,11 @@ TestCase {
         findChild(page, "searchButton").clicked()
         compare(strip.visible, true)
         compare(strip.height, 58)
+        // The strip takes room: the document and the contents pane start below it.
+        const bar = findChild(page, "appBar")
+        tryCompare(bar, "height", 56 + 58)
+        verify(findChild(page, "markdownView").mapToItem(page, 0, 0).y >= bar.height)
+        verify(findChild(page, "contentsList").mapToItem(page, 0, 0).y >= bar.height)
         page.state.runSearch("read")
         compare(page.state.counterText, "1/1")
         findChild(page, "searchButton").clicked()
