@@ -23,8 +23,6 @@ private slots:
     void recentListStaysWithinTen();
 
 private:
-    QString existingFile(const QString &name) const;
-
     std::optional<TemporaryPreferences> m_preferences;
 };
 
@@ -36,13 +34,6 @@ void TestDamagedPreferences::init()
 void TestDamagedPreferences::cleanup()
 {
     m_preferences.reset();
-}
-
-QString TestDamagedPreferences::existingFile(const QString &name) const
-{
-    const QString path = m_preferences->path(name);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) ? path : QString();
 }
 
 void TestDamagedPreferences::readsGiveDefaults_data()
@@ -89,7 +80,7 @@ void TestDamagedPreferences::readsGiveDefaults()
     const QStringList before = Preferences::shared()
                                    .readStringList(QStringLiteral("recent_files"))
                                    .value_or(QStringList());
-    const QString document = existingFile(QStringLiteral("doc.md"));
+    const QString document = m_preferences->emptyFile(QStringLiteral("doc.md"));
     QCOMPARE(RecentFiles::add(document), QStringList{document} + before);
     SessionStore::save(document, 0.5);
     SessionStore::setReopenOnStartup(false);
@@ -119,7 +110,7 @@ void TestDamagedPreferences::recentListStaysWithinTen()
 
     QStringList list;
     for (int i = 0; i < entries; ++i) {
-        QString path = existingFile(QStringLiteral("doc%1.md").arg(i));
+        QString path = m_preferences->emptyFile(QStringLiteral("doc%1.md").arg(i));
         if (caseTwins && i % 2)
             path = list.last().toUpper();
         list.append(path);
@@ -132,7 +123,7 @@ void TestDamagedPreferences::recentListStaysWithinTen()
     QCOMPARE(Preferences::shared().readStringList(QStringLiteral("recent_files"))->size(), entries);
 
     QCOMPARE_LE(RecentFiles::load().size(), RecentFiles::maxEntries);
-    const QString added = existingFile(QStringLiteral("new.md"));
+    const QString added = m_preferences->emptyFile(QStringLiteral("new.md"));
     const QStringList stored = RecentFiles::add(added);
     QCOMPARE(stored.size(), RecentFiles::maxEntries);
     QCOMPARE(stored.first(), added);

@@ -29,7 +29,6 @@ private slots:
     void menuLabel();
 
 private:
-    QString existingFile(const QString &name) const;
     QStringList stored() const;
     void store(const QStringList &list) const;
 
@@ -44,16 +43,6 @@ void TestRecentFiles::init()
 void TestRecentFiles::cleanup()
 {
     m_preferences.reset();
-}
-
-QString TestRecentFiles::existingFile(const QString &name) const
-{
-    const QString path = m_preferences->path(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QString();
-    }
-    return path;
 }
 
 QStringList TestRecentFiles::stored() const
@@ -144,8 +133,8 @@ void TestRecentFiles::addStartsFromAHandEditedList()
 
 void TestRecentFiles::loadHidesMissingFilesButKeepsThemStored()
 {
-    const QString kept = existingFile(QStringLiteral("kept.md"));
-    const QString deleted = existingFile(QStringLiteral("deleted.md"));
+    const QString kept = m_preferences->emptyFile(QStringLiteral("kept.md"));
+    const QString deleted = m_preferences->emptyFile(QStringLiteral("deleted.md"));
     const QString folder = m_preferences->path(QStringLiteral("folder.md"));
     QVERIFY(QDir(m_preferences->folder()).mkdir(QStringLiteral("folder.md")));
     RecentFiles::add(kept);
@@ -158,7 +147,7 @@ void TestRecentFiles::loadHidesMissingFilesButKeepsThemStored()
     QCOMPARE(stored(), everything);
 
     // The next open brings the stored list back, the deleted file included.
-    const QString other = existingFile(QStringLiteral("other.md"));
+    const QString other = m_preferences->emptyFile(QStringLiteral("other.md"));
     QCOMPARE(RecentFiles::add(other), QStringList{other} + everything);
 }
 
@@ -166,7 +155,7 @@ void TestRecentFiles::loadGivesAtMostTen()
 {
     QStringList fifteen;
     for (int i = 0; i < 15; ++i) {
-        fifteen.append(existingFile(QStringLiteral("%1.md").arg(i)));
+        fifteen.append(m_preferences->emptyFile(QStringLiteral("%1.md").arg(i)));
     }
     // A missing file near the head does not shorten the list.
     fifteen.insert(2, m_preferences->path(QStringLiteral("missing.md")));
@@ -186,7 +175,7 @@ void TestRecentFiles::loadOfNothingIsEmpty()
 
 void TestRecentFiles::addThrowsWhenTheStoreCannotBeWritten()
 {
-    const QString blocker = existingFile(QStringLiteral("blocker"));
+    const QString blocker = m_preferences->emptyFile(QStringLiteral("blocker"));
     Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
     QVERIFY_THROWS_EXCEPTION(Error, RecentFiles::add(QStringLiteral("/a.md")));
 }

@@ -30,7 +30,6 @@ private slots:
     void writesThrowWhenTheStoreCannotBeWritten();
 
 private:
-    QString existingFile(const QString &name) const;
     void writeSettingsFile(const QByteArray &contents) const;
 
     std::optional<TemporaryPreferences> m_preferences;
@@ -44,16 +43,6 @@ void TestSessionStore::init()
 void TestSessionStore::cleanup()
 {
     m_preferences.reset();
-}
-
-QString TestSessionStore::existingFile(const QString &name) const
-{
-    const QString path = m_preferences->path(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QString();
-    }
-    return path;
 }
 
 // A settings file written by hand, under a name the store has not cached yet.
@@ -86,7 +75,7 @@ void TestSessionStore::saveThenLoad()
     QFETCH(double, saved);
     QFETCH(double, loaded);
 
-    const QString path = existingFile(QStringLiteral("doc.md"));
+    const QString path = m_preferences->emptyFile(QStringLiteral("doc.md"));
     SessionStore::save(path, saved);
     const SessionStore::Session session = SessionStore::load();
     QCOMPARE(session.path, std::optional<QString>(path));
@@ -95,8 +84,8 @@ void TestSessionStore::saveThenLoad()
 
 void TestSessionStore::saveWritesBothKeys()
 {
-    const QString first = existingFile(QStringLiteral("first.md"));
-    const QString second = existingFile(QStringLiteral("second.md"));
+    const QString first = m_preferences->emptyFile(QStringLiteral("first.md"));
+    const QString second = m_preferences->emptyFile(QStringLiteral("second.md"));
     SessionStore::save(first, 0.5);
     SessionStore::save(second, 0.25);
 
@@ -161,7 +150,7 @@ void TestSessionStore::storedFractionIsNotClamped()
     QFETCH(QByteArray, fractionLine);
     QFETCH(double, fraction);
 
-    const QString path = existingFile(QStringLiteral("doc.md"));
+    const QString path = m_preferences->emptyFile(QStringLiteral("doc.md"));
     writeSettingsFile("[General]\nresume_path=" + path.toUtf8() + "\n" + fractionLine + "\n");
     const SessionStore::Session session = SessionStore::load();
     QCOMPARE(session.path, std::optional<QString>(path));
@@ -185,7 +174,7 @@ void TestSessionStore::reopenOnStartup()
 
 void TestSessionStore::writesThrowWhenTheStoreCannotBeWritten()
 {
-    const QString blocker = existingFile(QStringLiteral("blocker"));
+    const QString blocker = m_preferences->emptyFile(QStringLiteral("blocker"));
     Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
     QVERIFY_THROWS_EXCEPTION(Error, SessionStore::save(QStringLiteral("/a.md"), 0.5));
     QVERIFY_THROWS_EXCEPTION(Error, SessionStore::setReopenOnStartup(false));

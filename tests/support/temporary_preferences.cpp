@@ -18,6 +18,12 @@ TemporaryPreferences::~TemporaryPreferences()
     Preferences::useFile(path(QStringLiteral("unused.ini")));
 }
 
+QString TemporaryPreferences::emptyFile(const QString &name) const
+{
+    QFile file(path(name));
+    return file.open(QIODevice::WriteOnly) ? file.fileName() : QString();
+}
+
 void TemporaryPreferences::write(const QByteArray &contents) const
 {
     QFile file(filePath());

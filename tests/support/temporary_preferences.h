@@ -18,6 +18,8 @@ public:
     // Another file in the same folder.
     QString path(const QString &name) const { return m_folder.filePath(name); }
     QString folder() const { return m_folder.path(); }
+    // Makes an empty file of that name in the folder: its path, or "" when it cannot.
+    QString emptyFile(const QString &name) const;
 
     // Puts the text in the preferences file by hand and makes the store read it.
     void write(const QByteArray &contents) const;
