@@ -7,6 +7,7 @@
 #include "inline_pass_guard.h"
 #include "input_bounds.h"
 #include "parse_arena.h"
+#include "rich_text_escape.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
@@ -106,72 +107,22 @@ QString toQString(Bytes bytes)
 
 void appendEscaped(QByteArray &out, const char *text, qsizetype size)
 {
-    const char *run = text;
-    const char *const end = text + size;
-    for (const char *p = text; p != end; ++p) {
-        const char *entity;
-        switch (*p) {
-        case '&':
-            entity = "&amp;";
-            break;
-        case '<':
-            entity = "&lt;";
-            break;
-        case '>':
-            entity = "&gt;";
-            break;
-        case '"':
-            entity = "&quot;";
-            break;
-        default:
-            continue;
-        }
-        out.append(run, p - run);
-        out.append(entity);
-        run = p + 1;
-    }
-    out.append(run, end - run);
+    richtext::appendEscaped(out, QByteArrayView(text, size));
 }
 
 void appendEscaped(QByteArray &out, Bytes bytes)
 {
-    appendEscaped(out, bytes.data, bytes.size);
+    richtext::appendEscaped(out, QByteArrayView(bytes.data, bytes.size));
 }
 
-// Rich text collapses runs of white space, so every space of a code span that is not a lone
-// space between two other characters becomes a no-break space; lone spaces stay breakable.
 void appendCodeEscaped(QByteArray &out, Bytes bytes)
 {
-    const char *text = bytes.data;
-    for (qsizetype i = 0; i < bytes.size; ++i) {
-        const char c = text[i];
-        if (c == ' ') {
-            const bool lone =
-                i > 0 && i + 1 < bytes.size && text[i - 1] != ' ' && text[i + 1] != ' ';
-            out.append(lone ? " " : "&nbsp;");
-        } else if (c == '&' || c == '<' || c == '>' || c == '"') {
-            appendEscaped(out, text + i, 1);
-        } else {
-            out.append(c);
-        }
-    }
+    richtext::appendEscapedCodeSpan(out, QByteArrayView(bytes.data, bytes.size));
 }
 
-// Escaped text with its line feeds as line breaks, for text shown literally inside rich text.
 void appendEscapedLines(QByteArray &out, Bytes bytes)
 {
-    const char *start = bytes.data;
-    const char *const end = bytes.data + bytes.size;
-    while (start != end) {
-        const char *lineEnd = static_cast<const char *>(std::memchr(start, '\n', end - start));
-        if (!lineEnd) {
-            appendEscaped(out, start, end - start);
-            break;
-        }
-        appendEscaped(out, start, lineEnd - start);
-        out.append("<br>");
-        start = lineEnd + 1;
-    }
+    richtext::appendEscapedLines(out, QByteArrayView(bytes.data, bytes.size));
 }
 
 bool hasVisibleText(Bytes bytes)
