@@ -425,8 +425,7 @@ QString Highlighter::lineToRichText(QStringView line, const Grammar *grammar)
         const auto span = range.cls->isEmpty() ? spans.cend() : spans.constFind(*range.cls);
         if (span != spans.cend())
             out += span.value();
-        richtext::appendEscapedCode(out, line.sliced(range.start, range.end - range.start),
-                                    column);
+        richtext::appendEscapedCode(out, line.sliced(range.start, range.end - range.start), column);
         if (span != spans.cend())
             out += u"</font>";
     }
