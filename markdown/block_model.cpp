@@ -2,6 +2,7 @@
 #include "block_model.h"
 
 #include "highlighter.h"
+#include "parse_pool.h"
 #include "text_direction.h"
 #include "text_run.h"
 
@@ -38,7 +39,7 @@ void BlockModel::setDocument(const QString &text,
     emit documentChanged();
     // Freeing a large document's many strings would hold the window for a noticeable time.
     if (previous && previous->blocks.size() >= asyncReleaseBlocks) {
-        QThreadPool::globalInstance()->start(
+        markdown::parsePool().start(
             [previous = std::move(previous)]() mutable { previous.reset(); });
     }
 }
