@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: one walk over cmark-gfm's tree, whose cases share the converter's state (the block being
+// converted, the footnotes and who cites them, the source lines), so it stays one class.
 #include "cmark_converter.h"
 
 #include "markdown_style.h"

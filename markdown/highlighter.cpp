@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Long: the line scanner is one state machine over the grammars' rules, and reads best whole.
 #include "highlighter.h"
 
 #include "markdown_style.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: the home page's one object that QML talks to (loading, the place, the session, search),
+// kept whole so that its state is in one place.
 #include "home_page.h"
 
 #include "error.h"
