@@ -192,6 +192,8 @@ private slots:
     void piecesParseAsWhole();
     void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
+    void piecesOverBudgetAreText();
+    void stoppedParseIsEmpty();
     void gfmExamples();
 };
 
@@ -1018,6 +1020,49 @@ void TestMarkdownBlocks::piecesOfRealDocuments()
     for (qsizetype piece : {64, 500, 4000}) {
         const Document pieces = markdown::parse(QByteArrayView(text), piece);
         QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
+    }
+}
+
+// Sections that the text is cut into pieces between.
+QByteArray sections(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "# Part " + QByteArray::number(i) + "\n\nSome *text* & <more>.\n\n";
+    return text;
+}
+
+// With no time at all, every piece is given up, each shown as its own source.
+void TestMarkdownBlocks::piecesOverBudgetAreText()
+{
+    const QByteArray text = sections(100);
+    const int pieces = markdown::pieceCount(text, 256);
+    QCOMPARE_GT(pieces, 4);
+    const Document plain = markdown::parse(QByteArrayView(text), 256, {}, {true, 0, 0});
+    QCOMPARE(plain.piecesGivenUp, pieces);
+    QVERIFY(plain.headings.empty());
+    QString shown;
+    for (const Node &block : plain.blocks) {
+        QCOMPARE(block.kind(), Node::Kind::Paragraph);
+        shown += html(block.content());
+    }
+    for (int i : {0, 50, 99}) {
+        const QString part =
+            QStringLiteral("# Part %1<br><br>Some *text* &amp; &lt;more&gt;.").arg(i);
+        QVERIFY2(shown.contains(part), qPrintable(part));
+    }
+}
+
+// A parse whose caller no longer wants it ends with nothing.
+void TestMarkdownBlocks::stoppedParseIsEmpty()
+{
+    const QByteArray text = sections(100);
+    std::stop_source source;
+    source.request_stop();
+    for (qsizetype piece : {qsizetype(256), text.size() + 1}) {
+        const Document stopped = markdown::parse(QByteArrayView(text), piece, source.get_token());
+        QVERIFY(stopped.blocks.empty());
+        QVERIFY(stopped.headings.empty());
     }
 }
 
