@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "plain_text_document.h"
 
+#include "block_shape.h"
 #include "rich_text_escape.h"
 
 namespace markdown {
@@ -58,6 +59,8 @@ Document plainTextDocument(QByteArrayView text)
         }
         start = end;
     }
+    for (const Node &block : document.blocks)
+        document.shapes.push_back(shapeOf(block));
     return document;
 }
 

@@ -1041,6 +1041,8 @@ void TestMarkdownBlocks::piecesOverBudgetAreText()
     const Document plain = markdown::parse(QByteArrayView(text), 256, {}, {true, 0, 0});
     QCOMPARE(plain.piecesGivenUp, pieces);
     QVERIFY(plain.headings.empty());
+    // The view estimates each block's height by its shape.
+    QCOMPARE(plain.shapes.size(), plain.blocks.size());
     QString shown;
     for (const Node &block : plain.blocks) {
         QCOMPARE(block.kind(), Node::Kind::Paragraph);
