@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// parse(): the input bounds, the cuts into pieces, the pieces parsed on several threads, and the
+// pieces joined into one document.
 #include "markdown_blocks.h"
 
 #include "input_bounds.h"
