@@ -462,6 +462,7 @@ int main(int argc, char **argv)
     IconFont::load();
 
     QCommandLineParser options;
+    options.addHelpOption();
     const QCommandLineOption shapeOption(u"shape"_s, u"One document of odd shape."_s, u"file"_s);
     const QCommandLineOption openOnlyOption(u"open-only"_s, u"Stop after the first open."_s);
     const QCommandLineOption openAgainOption(
