@@ -8,6 +8,9 @@
 //
 // Usage: bench_open CORPUS_FILE LINES_FILE (as written by bench_corpus), or
 //        bench_open --shape FILE (one document, one line of figures; see measureShape).
+// For profiling one part: --open-only stops after the first open (--open-again: with one more
+// open, replacing the large document), --scroll-frames N after N frames of the scroll;
+// --scroll-step PX scrolls by other than 400 px a frame.
 // Run offscreen.
 
 #include "bench_support.h"
@@ -21,6 +24,7 @@
 #include <cmark-gfm.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -342,13 +346,11 @@ Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
     return scroll;
 }
 
-// From the top to the end. BENCH_SCROLL_FRAMES=n stops after n frames, for profiling the scroll
-// alone.
-Scroll scrollThrough(Window &window, double step)
+// From the top to the end, or for `frames` frames when that is not 0.
+Scroll scrollThrough(Window &window, double step, std::size_t frames)
 {
     window.toTop();
-    return scrollFrom(window, step,
-                      std::size_t(qMax(0, qEnvironmentVariableIntValue("BENCH_SCROLL_FRAMES"))));
+    return scrollFrom(window, step, frames);
 }
 
 // One document of odd shape (the hostile benchmark runs one per process): the open, then 60
@@ -459,17 +461,35 @@ int main(int argc, char **argv)
     QQuickStyle::setStyle(u"Material"_s);
     IconFont::load();
 
-    const QStringList args = app.arguments();
-    if (args.size() == 3 && args.at(1) == u"--shape"_s) {
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption shapeOption(u"shape"_s, u"One document of odd shape."_s, u"file"_s);
+    const QCommandLineOption openOnlyOption(u"open-only"_s, u"Stop after the first open."_s);
+    const QCommandLineOption openAgainOption(
+        u"open-again"_s, u"With --open-only: open once more, replacing the document."_s);
+    const QCommandLineOption scrollFramesOption(
+        u"scroll-frames"_s, u"Stop after this many frames of the scroll."_s, u"frames"_s, u"0"_s);
+    const QCommandLineOption scrollStepOption(u"scroll-step"_s, u"Pixels a frame of the scroll."_s,
+                                              u"pixels"_s, u"400"_s);
+    options.addOptions(
+        {shapeOption, openOnlyOption, openAgainOption, scrollFramesOption, scrollStepOption});
+    options.addPositionalArgument(u"corpus"_s, u"The corpus file bench_corpus wrote."_s);
+    options.addPositionalArgument(u"lines"_s, u"The million-line file bench_corpus wrote."_s);
+    options.process(app);
+    if (options.isSet(shapeOption)) {
         Window window;
         window.frames().nextFrame();
         bench::idle(500);
-        return measureShape(window, args.at(2));
+        return measureShape(window, options.value(shapeOption));
     }
-    if (args.size() != 3)
+    const QStringList args = options.positionalArguments();
+    if (args.size() != 2)
         qFatal("usage: bench_open CORPUS_FILE LINES_FILE | bench_open --shape FILE");
-    const QString corpusPath = args.at(1);
-    const QString linesPath = args.at(2);
+    const QString corpusPath = args.at(0);
+    const QString linesPath = args.at(1);
+    const std::size_t scrollFrames =
+        std::size_t(qMax(0, options.value(scrollFramesOption).toInt()));
+    const double scrollStep = qMax(1, options.value(scrollStepOption).toInt());
     const double corpusMb = double(QFileInfo(corpusPath).size()) / 1e6;
 
     Window window;
@@ -494,13 +514,11 @@ int main(int argc, char **argv)
     const int blocks = window.state()->blockModel()->rowCount();
     const auto headings = window.state()->contentsController()->entries().size();
 
-    // For profiling one open: BENCH_OPEN_ONLY=1 stops here.
-    if (qEnvironmentVariableIntValue("BENCH_OPEN_ONLY")) {
+    if (options.isSet(openOnlyOption)) {
         std::printf("open %.1f ms (swap at %.1f ms), longest stall %.1f ms, RSS %.1f MB, peak %.1f "
                     "MB, bare %.1f MB\n",
                     first.ms, first.swapMs, first.stallMs, shownMb, peakMb, bareMb);
-        // BENCH_OPEN_ONLY=2: once more, replacing the large document.
-        if (qEnvironmentVariableIntValue("BENCH_OPEN_ONLY") > 1) {
+        if (options.isSet(openAgainOption)) {
             const Timing again = open(window, corpusPath);
             std::printf("again %.1f ms, longest stall %.1f ms\n", again.ms, again.stallMs);
         }
@@ -511,13 +529,10 @@ int main(int argc, char **argv)
     stage("jump");
     const double jumpMs = jumpToLast(window);
     stage("scroll");
-    const Scroll scroll =
-        scrollThrough(window, qEnvironmentVariableIntValue("BENCH_SCROLL_STEP") > 0
-                                  ? qEnvironmentVariableIntValue("BENCH_SCROLL_STEP")
-                                  : 400);
+    const Scroll scroll = scrollThrough(window, scrollStep, scrollFrames);
 
     // ---- more opens for the time ----
-    if (qEnvironmentVariableIntValue("BENCH_SCROLL_FRAMES") > 0) {
+    if (scrollFrames > 0) {
         std::printf("%zu scroll frames: p50 %.1f ms, p95 %.1f ms, max %.1f ms\n",
                     scroll.frames.size(), bench::percentile(scroll.frames, 0.5),
                     bench::percentile(scroll.frames, 0.95), bench::percentile(scroll.frames, 1.0));

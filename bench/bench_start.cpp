@@ -5,7 +5,7 @@
 // app bar (title, icon-font buttons) and one Text. Each start is a fresh process (this program
 // again, in a child mode); run offscreen.
 //
-// Usage: bench_start [--child app|minimal|floor|FILE.qml START_NS]
+// Usage: bench_start [--child app|minimal|floor|FILE.qml START_NS [--no-idle]]
 //        bench_start --probe FILE.qml ...   (diagnostics: each file started as the program starts,
 //                                            against the minimal window)
 
@@ -41,7 +41,7 @@ qint64 monotonicNs()
 
 // The child: starts the way the program does (or the minimal way), prints the time from the
 // parent's spawn to the first frame and the RSS after a second of idling, then quits.
-int child(int argc, char **argv, const QString &mode, qint64 spawnedNs)
+int child(int argc, char **argv, const QString &mode, qint64 spawnedNs, bool idle)
 {
     const bool minimal = mode == u"minimal"_s;
     QGuiApplication app(argc, argv);
@@ -106,8 +106,8 @@ int child(int argc, char **argv, const QString &mode, qint64 spawnedNs)
         },
         Qt::DirectConnection);
     bench::waitUntil([&] { return firstFrameNs != 0; }, 60000);
-    // For profiling the start alone: BENCH_START_NO_IDLE=1 quits at the first frame.
-    if (!qEnvironmentVariableIsSet("BENCH_START_NO_IDLE"))
+    // For profiling the start alone, --no-idle quits at the first frame.
+    if (idle)
         bench::idle(1000);
     std::printf("%.3f %.3f\n", double(firstFrameNs - spawnedNs) / 1e6, bench::rssMb());
     return 0;
@@ -166,8 +166,11 @@ std::pair<Start, Start> againstMinimal(const QString &mode)
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
-        return child(argc, argv, QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--child") == 0) {
+        const bool idle = argc == 4 || qstrcmp(argv[4], "--no-idle") != 0;
+        return child(argc, argv, QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(),
+                     idle);
+    }
 
     QCoreApplication app(argc, argv);
     // No session to restore and no recent files: the welcome document, as on a first start.

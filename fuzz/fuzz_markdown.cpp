@@ -20,14 +20,14 @@ void check(bool condition)
 void checkNode(const markdown::Node &node, int depth)
 {
     check(depth <= 2 * markdown::maxContainerDepth + 4);
-    if (node.kind == markdown::Node::Kind::Table) {
-        check(!node.alignments.empty());
+    if (const auto *table = std::get_if<markdown::Node::Table>(&node.data)) {
+        check(!table->alignments.empty());
         std::size_t cells = 0;
-        for (const auto &row : node.rows) {
-            check(row.size() == node.alignments.size());
+        for (const auto &row : table->rows) {
+            check(row.size() == table->alignments.size());
             cells += row.size();
         }
-        check(cells <= std::size_t(markdown::maxTableCells) + 2 * node.alignments.size());
+        check(cells <= std::size_t(markdown::maxTableCells) + 2 * table->alignments.size());
     }
     for (const markdown::Node &child : node.children)
         checkNode(child, depth + 1);

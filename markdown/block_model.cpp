@@ -2,6 +2,7 @@
 #include "block_model.h"
 
 #include "highlighter.h"
+#include "parse_pool.h"
 #include "text_direction.h"
 #include "text_run.h"
 
@@ -38,7 +39,7 @@ void BlockModel::setDocument(const QString &text,
     emit documentChanged();
     // Freeing a large document's many strings would hold the window for a noticeable time.
     if (previous && previous->blocks.size() >= asyncReleaseBlocks) {
-        QThreadPool::globalInstance()->start(
+        markdown::parsePool().start(
             [previous = std::move(previous)]() mutable { previous.reset(); });
     }
 }
@@ -177,20 +178,20 @@ QVariantList toVariant(const markdown::Inline &content, RunCounter *runs, Direct
 // blocks come in chunks of lines that the view lays out only as they near the viewport.
 constexpr int codeChunkLines = 50;
 
-void addHighlightedCode(QVariantMap &map, const markdown::Node &node)
+void addHighlightedCode(QVariantMap &map, const markdown::Node::Code &code)
 {
-    const markdown::Grammar *grammar = markdown::Highlighter::grammarFor(node.language);
+    const markdown::Grammar *grammar = markdown::Highlighter::grammarFor(code.language);
     QVariantList chunks;
     QVariantList chunkLines;
     QString chunk;
     int lines = 0;
     qsizetype columns = 0;
     qsizetype start = 0;
-    while (start <= node.text.size()) {
-        qsizetype end = node.text.indexOf(QLatin1Char('\n'), start);
+    while (start <= code.code.size()) {
+        qsizetype end = code.code.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
-            end = node.text.size();
-        const QStringView line = QStringView(node.text).sliced(start, end - start);
+            end = code.code.size();
+        const QStringView line = QStringView(code.code).sliced(start, end - start);
         qsizetype width = 0;
         for (QChar c : line)
             width = c == QLatin1Char('\t') ? (width / 4 + 1) * 4 : width + 1;
@@ -222,42 +223,53 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
 {
     direction = Direction::Neutral;
     QVariantMap map;
-    map.insert(QStringLiteral("kind"), kindName(node.kind));
+    map.insert(QStringLiteral("kind"), kindName(node.kind()));
     map.insert(QStringLiteral("depth"), depth);
-    switch (node.kind) {
-    case markdown::Node::Kind::Paragraph:
-        map.insert(QStringLiteral("content"), toVariant(node.content, &runs, direction));
+    using Node = markdown::Node;
+    switch (node.kind()) {
+    case Node::Kind::Paragraph:
+        map.insert(QStringLiteral("content"), toVariant(node.content(), &runs, direction));
         break;
-    case markdown::Node::Kind::Heading:
-        map.insert(QStringLiteral("level"), node.level);
-        map.insert(QStringLiteral("content"), toVariant(node.content, &runs, direction));
+    case Node::Kind::Heading:
+        map.insert(QStringLiteral("level"), node.as<Node::Heading>().level);
+        map.insert(QStringLiteral("content"), toVariant(node.content(), &runs, direction));
         break;
-    case markdown::Node::Kind::List:
-        map.insert(QStringLiteral("ordered"), node.ordered);
-        map.insert(QStringLiteral("start"), node.start);
-        map.insert(QStringLiteral("tight"), node.tight);
+    case Node::Kind::List: {
+        const auto &list = node.as<Node::List>();
+        map.insert(QStringLiteral("ordered"), list.ordered);
+        map.insert(QStringLiteral("start"), list.start);
+        map.insert(QStringLiteral("tight"), list.tight);
         break;
-    case markdown::Node::Kind::ListItem:
-        map.insert(QStringLiteral("task"), node.task);
+    }
+    case Node::Kind::ListItem:
+        // The delegate reads 0 (no box), 1 (open) or 2 (done).
+        map.insert(QStringLiteral("task"), int(node.as<Node::ListItem>().task));
         break;
-    case markdown::Node::Kind::Code:
-        map.insert(QStringLiteral("language"), node.language);
-        map.insert(QStringLiteral("text"), node.text);
-        addHighlightedCode(map, node);
-        direction = markdown::firstStrongDirection(node.text);
+    case Node::Kind::Code: {
+        const auto &code = node.as<Node::Code>();
+        map.insert(QStringLiteral("language"), code.language);
+        map.insert(QStringLiteral("text"), code.code);
+        addHighlightedCode(map, code);
+        direction = markdown::firstStrongDirection(code.code);
         break;
-    case markdown::Node::Kind::Html:
-        map.insert(QStringLiteral("text"), node.text);
+    }
+    case Node::Kind::Html: {
+        const QString &html = node.as<Node::Html>().html;
+        map.insert(QStringLiteral("text"), html);
         addRunAddress(map, &runs);
-        direction = markdown::firstStrongDirection(node.text);
+        direction = markdown::firstStrongDirection(html);
         break;
-    case markdown::Node::Kind::FootnoteDefinition:
-        map.insert(QStringLiteral("text"), node.text);
-        map.insert(QStringLiteral("number"), node.start);
+    }
+    case Node::Kind::FootnoteDefinition: {
+        const auto &definition = node.as<Node::FootnoteDefinition>();
+        map.insert(QStringLiteral("text"), definition.label);
+        map.insert(QStringLiteral("number"), definition.number);
         break;
-    case markdown::Node::Kind::Table: {
+    }
+    case Node::Kind::Table: {
+        const auto &table = node.as<Node::Table>();
         QVariantList alignments;
-        for (markdown::Node::Align align : node.alignments)
+        for (Node::Align align : table.alignments)
             alignments.append(alignName(align));
         QVariantList rows;
         // What each cell shows, as plain text: the view sizes the columns by it before it lays
@@ -265,7 +277,7 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
         QVariantList plainRows;
         // Each cell reads in its own direction.
         QVariantList rightToLeftRows;
-        for (const auto &row : node.rows) {
+        for (const auto &row : table.rows) {
             QVariantList cells;
             QStringList plainCells;
             QVariantList rightToLeftCells;
@@ -286,15 +298,15 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
         map.insert(QStringLiteral("rightToLeftCells"), rightToLeftRows);
         break;
     }
-    case markdown::Node::Kind::Quote:
-    case markdown::Node::Kind::ThematicBreak:
+    case Node::Kind::Quote:
+    case Node::Kind::ThematicBreak:
         break;
     }
     if (!node.children.empty()) {
         QVariantList children;
         children.reserve(qsizetype(node.children.size()));
         const int childDepth =
-            node.kind == markdown::Node::Kind::List ? depth : depth + 1; // items keep the list's
+            node.kind() == Node::Kind::List ? depth : depth + 1; // items keep the list's
         for (const markdown::Node &child : node.children) {
             Direction childDirection = Direction::Neutral;
             children.append(toVariant(child, childDepth, runs, childDirection));
@@ -322,7 +334,7 @@ QVariant BlockModel::data(const QModelIndex &index, int role) const
     const markdown::Node &node = m_document->blocks[size_t(index.row())];
     switch (role) {
     case KindRole:
-        return kindName(node.kind);
+        return kindName(node.kind());
     case BlockRole:
         return toVariant(node, index.row());
     default:

@@ -65,16 +65,16 @@ void addChildren(const Node &node, BlockShape &shape)
 
 void addBlock(const Node &node, BlockShape &shape)
 {
-    switch (node.kind) {
+    switch (node.kind()) {
     case Node::Kind::Paragraph:
-        addInline(node.content, 1, shape);
+        addInline(node.content(), 1, shape);
         shape.fixedHeight += bodyLine / 2; // the last line is half full on average
         break;
     case Node::Kind::Heading: {
-        const int level = qBound(1, node.level, 6);
+        const int level = qBound(1, node.as<Node::Heading>().level, 6);
         const float size = float(Style::headingSizes.at(level - 1));
         const float scale = (size / Style::paragraphSize) * (size / Style::paragraphSize);
-        addInline(node.content, scale, shape);
+        addInline(node.content(), scale, shape);
         shape.fixedHeight +=
             Style::headingTopPadding + Style::itemSpacing +
             (level <= Style::headingRuleBands.size() ? float(Style::headingRuleBands.at(level - 1))
@@ -83,15 +83,18 @@ void addBlock(const Node &node, BlockShape &shape)
         break;
     }
     case Node::Kind::Code:
-        shape.fixedHeight +=
-            lineCount(node.text) * codeLine + 2 * Style::codePadding + 2 * Style::blockSpacing;
+        shape.fixedHeight += lineCount(node.as<Node::Code>().code) * codeLine +
+                             2 * Style::codePadding + 2 * Style::blockSpacing;
         break;
-    case Node::Kind::Html:
-        shape.textLength += float(node.text.size());
-        shape.fixedHeight += lineCount(node.text) * bodyLine / 2;
+    case Node::Kind::Html: {
+        const QString &html = node.as<Node::Html>().html;
+        shape.textLength += float(html.size());
+        shape.fixedHeight += lineCount(html) * bodyLine / 2;
         break;
+    }
     case Node::Kind::Table:
-        shape.fixedHeight += float(node.rows.size()) * tableRow + Style::sidewaysBarHeight + 2;
+        shape.fixedHeight +=
+            float(node.as<Node::Table>().rows.size()) * tableRow + Style::sidewaysBarHeight + 2;
         break;
     case Node::Kind::ThematicBreak:
         shape.fixedHeight += Style::ruleHeight;
@@ -99,7 +102,8 @@ void addBlock(const Node &node, BlockShape &shape)
     case Node::Kind::List:
         for (const Node &item : node.children) {
             addChildren(item, shape);
-            shape.fixedHeight += Style::itemSpacing - (node.tight ? nestedSpacing : 0);
+            shape.fixedHeight +=
+                Style::itemSpacing - (node.as<Node::List>().tight ? nestedSpacing : 0);
         }
         break;
     case Node::Kind::Quote:

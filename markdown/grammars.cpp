@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Long: a table of data, one grammar after another; nothing in it is logic to follow.
 // The language tables of the line highlighter and the registry that names them.
 #include "grammar.h"
 

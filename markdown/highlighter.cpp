@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+// Long: the line scanner is one state machine over the grammars' rules, and reads best whole.
 #include "highlighter.h"
 
 #include "markdown_style.h"
 
 #include "grammar.h"
+#include "rich_text_escape.h"
 
 #include <QHash>
 
@@ -381,45 +383,6 @@ const Colors &colors()
     return table;
 }
 
-void appendEscaped(QString &out, QStringView text, qsizetype &column)
-{
-    qsizetype run = 0; // start of the ordinary characters not yet copied
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'<' && c != u'>' && c != u'&' && c != u'"' && c != u' ' && c != u'\t') {
-            ++column;
-            continue;
-        }
-        out += text.sliced(run, i - run);
-        run = i + 1;
-        switch (c) {
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u' ':
-            out += u"&nbsp;";
-            break;
-        default: { // a tab: blanks up to the next stop
-            const qsizetype width = 4 - column % 4;
-            for (qsizetype k = 0; k < width; ++k)
-                out += u"&nbsp;";
-            column += width - 1;
-        }
-        }
-        ++column;
-    }
-    out += text.sliced(run);
-}
-
 } // namespace
 
 const Grammar *Highlighter::grammarFor(QStringView languageWord)
@@ -455,7 +418,7 @@ QString Highlighter::lineToRichText(QStringView line, const Grammar *grammar)
     out.reserve(line.size() * 2);
     qsizetype column = 0;
     if (!grammar) {
-        appendEscaped(out, line, column);
+        richtext::appendEscapedCode(out, line, column);
         return out;
     }
     const auto &spans = colors().spanOpen;
@@ -463,7 +426,7 @@ QString Highlighter::lineToRichText(QStringView line, const Grammar *grammar)
         const auto span = range.cls->isEmpty() ? spans.cend() : spans.constFind(*range.cls);
         if (span != spans.cend())
             out += span.value();
-        appendEscaped(out, line.sliced(range.start, range.end - range.start), column);
+        richtext::appendEscapedCode(out, line.sliced(range.start, range.end - range.start), column);
         if (span != spans.cend())
             out += u"</font>";
     }

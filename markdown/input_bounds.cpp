@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: every bound is applied in the one pass over the lines (Bounder), which needs to know the
+// blocks as cmark-gfm will see them: line prefixes, fences, HTML blocks, tables.
 #include "input_bounds.h"
 
 #include <cstring>

@@ -6,16 +6,16 @@ namespace {
 
 void collectRuns(const Node &node, std::vector<TextRun> &runs)
 {
-    switch (node.kind) {
+    switch (node.kind()) {
     case Node::Kind::Paragraph:
     case Node::Kind::Heading:
-        for (const Segment &segment : node.content) {
+        for (const Segment &segment : node.content()) {
             if (segment.kind == Segment::Kind::Text)
                 runs.push_back({QString::fromUtf8(segment.html), true});
         }
         return;
     case Node::Kind::Html:
-        runs.push_back({node.text, false});
+        runs.push_back({node.as<Node::Html>().html, false});
         return;
     case Node::Kind::Code:
     case Node::Kind::Table:

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: Material's HCT colour solver, whose steps (colour space, viewing conditions, the search for
+// a colour of the wanted chroma and tone) only make sense together.
 #include "material_scheme.h"
 
 #include <algorithm>

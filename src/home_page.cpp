@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
+// Long: the home page's one object that QML talks to (loading, the place, the session, search),
+// kept whole so that its state is in one place.
 #include "home_page.h"
 
 #include "error.h"
 #include "file_service.h"
 #include "markdown_view.h"
+#include "parse_pool.h"
 #include "recent_files.h"
 #include "session_store.h"
 
@@ -36,7 +39,11 @@ HomePageState::HomePageState(QObject *parent)
     });
 }
 
-HomePageState::~HomePageState() = default;
+// A parse still running ends soon, rather than keep the program from quitting.
+HomePageState::~HomePageState()
+{
+    m_loadStop.request_stop();
+}
 
 void HomePageState::start()
 {
@@ -147,23 +154,6 @@ void HomePageState::activateLink(const QString &link)
     LinkOpener::openSafely(target);
 }
 
-namespace {
-
-// Parses run on threads of their own: a parse that was given up may still be busy for seconds
-// (cmark-gfm is slow on some texts), and the next load must not queue behind it. Never
-// destroyed, so quitting does not wait for such a parse either.
-QThreadPool &parsePool()
-{
-    static QThreadPool *const pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(64);
-        return threads;
-    }();
-    return *pool;
-}
-
-} // namespace
-
 QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
 {
     QPointer<HomePageState> self(this);
@@ -189,7 +179,7 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         const QString content = document.content;
         // Named, not a temporary: GCC 12 mishandles temporaries that live across co_await.
         QFuture<std::shared_ptr<const markdown::Document>> parsing =
-            QtConcurrent::run(&parsePool(), [content, stop] {
+            QtConcurrent::run(&markdown::parsePool(), [content, stop] {
                 return std::make_shared<const markdown::Document>(markdown::parse(content, stop));
             });
         auto parsed = co_await parsing;

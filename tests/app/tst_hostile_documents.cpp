@@ -295,8 +295,8 @@ void TestHostileDocuments::longParagraphsComeInPieces()
     QCOMPARE_GT(document.blocks.size(), std::size_t(1));
     QString spelled;
     for (const markdown::Node &block : document.blocks) {
-        QCOMPARE(block.kind, markdown::Node::Kind::Paragraph);
-        for (const markdown::Segment &segment : block.content) {
+        QCOMPARE(block.kind(), markdown::Node::Kind::Paragraph);
+        for (const markdown::Segment &segment : block.content()) {
             QTextDocument rendered;
             rendered.setHtml(QString::fromUtf8(segment.html));
             const QString plain = rendered.toPlainText();
@@ -323,13 +323,16 @@ void TestHostileDocuments::tablePaddingIsBounded()
     qsizetype cells = 0;
     qsizetype paragraphs = 0;
     for (const markdown::Node &block : document.blocks) {
-        for (const auto &row : block.rows)
-            cells += qsizetype(row.size());
-        paragraphs += block.kind == markdown::Node::Kind::Paragraph;
+        if (const auto *table = std::get_if<markdown::Node::Table>(&block.data)) {
+            for (const auto &row : table->rows)
+                cells += qsizetype(row.size());
+        }
+        paragraphs += block.kind() == markdown::Node::Kind::Paragraph;
     }
     QCOMPARE_GE(document.blocks.size(), std::size_t(1));
-    QCOMPARE(document.blocks.front().kind, markdown::Node::Kind::Table);
-    QCOMPARE(document.blocks.front().alignments.size(), std::size_t(1000));
+    QCOMPARE(document.blocks.front().kind(), markdown::Node::Kind::Table);
+    QCOMPARE(document.blocks.front().as<markdown::Node::Table>().alignments.size(),
+             std::size_t(1000));
     QCOMPARE_LE(cells, markdown::maxTableCells + 1000);
     // The rows past the bound are still there, as text.
     QCOMPARE_GE(paragraphs, 1);
@@ -343,8 +346,9 @@ void TestHostileDocuments::fullTablesAreNotCut()
     const markdown::Document document = markdown::parse(QString::fromUtf8(text));
     // Every row is there, in parts of the table that each start with the header row.
     std::size_t bodyRows = 0;
-    for (const markdown::Node &table : document.blocks) {
-        QCOMPARE(table.kind, markdown::Node::Kind::Table);
+    for (const markdown::Node &block : document.blocks) {
+        QCOMPARE(block.kind(), markdown::Node::Kind::Table);
+        const auto &table = block.as<markdown::Node::Table>();
         bodyRows += table.rows.size() - 1;
         for (const auto &cells : table.rows)
             QCOMPARE(cells.size(), std::size_t(10));

@@ -210,8 +210,8 @@ void TestInputBounds::slowPieceIsShownAsPlainText()
     QVERIFY(plain.headings.empty());
     QByteArray shown;
     for (const markdown::Node &block : plain.blocks) {
-        QCOMPARE(block.kind, markdown::Node::Kind::Paragraph);
-        for (const markdown::Segment &segment : block.content)
+        QCOMPARE(block.kind(), markdown::Node::Kind::Paragraph);
+        for (const markdown::Segment &segment : block.content())
             shown += segment.html;
     }
     QVERIFY(shown.contains("plain text"));

@@ -53,7 +53,7 @@ QString kinds(const std::vector<Node> &nodes)
 {
     QStringList names;
     for (const Node &node : nodes)
-        names << kindName(node.kind);
+        names << kindName(node.kind());
     return names.join(QLatin1Char(' '));
 }
 
@@ -104,8 +104,8 @@ int containerDepth(const Node &node)
     int deepest = 0;
     for (const Node &child : node.children)
         deepest = std::max(deepest, containerDepth(child));
-    const bool counts = node.kind == Node::Kind::Quote || node.kind == Node::Kind::List ||
-                        node.kind == Node::Kind::FootnoteDefinition;
+    const bool counts = node.kind() == Node::Kind::Quote || node.kind() == Node::Kind::List ||
+                        node.kind() == Node::Kind::FootnoteDefinition;
     return deepest + (counts ? 1 : 0);
 }
 
@@ -117,12 +117,26 @@ int documentDepth(const Document &document)
     return deepest;
 }
 
+// The text a block holds as it stands: code, raw HTML, a note's label.
+QString literalText(const Node &node)
+{
+    if (const auto *code = std::get_if<Node::Code>(&node.data))
+        return code->code;
+    if (const auto *raw = std::get_if<Node::Html>(&node.data))
+        return raw->html;
+    if (const auto *note = std::get_if<Node::FootnoteDefinition>(&node.data))
+        return note->label;
+    return {};
+}
+
 void collectText(const Node &node, QString &out)
 {
-    out += html(node.content) + node.text;
-    for (const auto &row : node.rows) {
-        for (const Inline &cell : row)
-            out += html(cell);
+    out += html(node.content()) + literalText(node);
+    if (const auto *table = std::get_if<Node::Table>(&node.data)) {
+        for (const auto &row : table->rows) {
+            for (const Inline &cell : row)
+                out += html(cell);
+        }
     }
     for (const Node &child : node.children)
         collectText(child, out);
@@ -178,6 +192,8 @@ private slots:
     void piecesParseAsWhole();
     void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
+    void piecesOverBudgetAreText();
+    void stoppedParseIsEmpty();
     void gfmExamples();
 };
 
@@ -277,26 +293,27 @@ void TestMarkdownBlocks::largeBlocksComeInParts()
     QStringList described;
     QString code;
     for (const Node &block : document.blocks) {
-        switch (block.kind) {
+        switch (block.kind()) {
         case Node::Kind::List:
             described << QStringLiteral("%1 %2 from %3")
-                             .arg(kindName(block.kind))
+                             .arg(kindName(block.kind()))
                              .arg(block.children.size())
-                             .arg(block.start);
+                             .arg(block.as<Node::List>().start);
             break;
-        case Node::Kind::Table:
-            described << kindName(block.kind) + QLatin1Char(' ') +
-                             QString::number(block.rows.size());
-            QCOMPARE(describe(block.rows.front().front()), QStringList{QStringLiteral("T:a")});
+        case Node::Kind::Table: {
+            const auto &rows = block.as<Node::Table>().rows;
+            described << kindName(block.kind()) + QLatin1Char(' ') + QString::number(rows.size());
+            QCOMPARE(describe(rows.front().front()), QStringList{QStringLiteral("T:a")});
             break;
+        }
         case Node::Kind::Code:
         case Node::Kind::Html:
-            described << kindName(block.kind) + QLatin1Char(' ') +
-                             QString::number(block.text.count(QLatin1Char('\n')) + 1);
-            code += block.text + QLatin1Char('\n');
+            described << kindName(block.kind()) + QLatin1Char(' ') +
+                             QString::number(literalText(block).count(QLatin1Char('\n')) + 1);
+            code += literalText(block) + QLatin1Char('\n');
             break;
         default:
-            described << kindName(block.kind) + QStringLiteral(" 0");
+            described << kindName(block.kind()) + QStringLiteral(" 0");
         }
     }
     QCOMPARE(described.join(QStringLiteral(", ")), expected);
@@ -396,9 +413,9 @@ void TestMarkdownBlocks::headingKeepsFormatting()
                                QStringLiteral(" <i>way</i> &amp; pic ") +
                                link(QStringLiteral("u"), QStringLiteral("go")));
     const Node &block = document.blocks.front();
-    QCOMPARE(block.kind, Node::Kind::Heading);
-    QCOMPARE(block.level, 2);
-    QCOMPARE(describe(block.content).size(), 3);
+    QCOMPARE(block.kind(), Node::Kind::Heading);
+    QCOMPARE(block.as<Node::Heading>().level, 2);
+    QCOMPARE(describe(block.content()).size(), 3);
 }
 
 void TestMarkdownBlocks::inlineRichText_data()
@@ -470,8 +487,8 @@ void TestMarkdownBlocks::inlineRichText()
     const Document document = markdown::parse(markdown);
     QVERIFY(!document.blocks.empty());
     const Node &paragraph = document.blocks.front();
-    QCOMPARE(paragraph.kind, Node::Kind::Paragraph);
-    QCOMPARE(describe(paragraph.content), QStringList{QStringLiteral("T:") + expected});
+    QCOMPARE(paragraph.kind(), Node::Kind::Paragraph);
+    QCOMPARE(describe(paragraph.content()), QStringList{QStringLiteral("T:") + expected});
 }
 
 QString backReference(const QString &anchor, const QString &text)
@@ -486,27 +503,27 @@ void TestMarkdownBlocks::footnotes()
                        "B\n\n    more of B\n[^unused]: never shown\n"));
     // Each note is a block of its own, numbered in the order of first citation.
     QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph paragraph footnote footnote"));
-    QCOMPARE(html(document.blocks[0].content),
+    QCOMPARE(html(document.blocks[0].content()),
              QStringLiteral("b") + footnoteRef(QStringLiteral("beta"), QStringLiteral("1")) +
                  QStringLiteral(" a") + footnoteRef(QStringLiteral("alpha"), QStringLiteral("2")));
-    QCOMPARE(html(document.blocks[1].content),
+    QCOMPARE(html(document.blocks[1].content()),
              QStringLiteral("again") + footnoteRef(QStringLiteral("beta"), QStringLiteral("1")));
 
     // A note ends with a link back to each citation, in its last paragraph.
     const Node &first = document.blocks[2];
-    QCOMPARE(first.text, QStringLiteral("beta"));
-    QCOMPARE(first.start, 1);
+    QCOMPARE(first.as<Node::FootnoteDefinition>().label, QStringLiteral("beta"));
+    QCOMPARE(first.as<Node::FootnoteDefinition>().number, 1);
     QCOMPARE(kinds(first.children), QStringLiteral("paragraph paragraph"));
-    QCOMPARE(html(first.children[0].content), QStringLiteral("Second B"));
+    QCOMPARE(html(first.children[0].content()), QStringLiteral("Second B"));
     QCOMPARE(
-        html(first.children[1].content),
+        html(first.children[1].content()),
         QStringLiteral("more of B") +
             backReference(QStringLiteral("fnref-beta"), QStringLiteral("\u21A9")) +
             backReference(QStringLiteral("fnref-beta-2"), QStringLiteral("\u21A9<sup>2</sup>")));
     const Node &second = document.blocks[3];
-    QCOMPARE(second.text, QStringLiteral("alpha"));
-    QCOMPARE(second.start, 2);
-    QCOMPARE(html(second.children[0].content),
+    QCOMPARE(second.as<Node::FootnoteDefinition>().label, QStringLiteral("alpha"));
+    QCOMPARE(second.as<Node::FootnoteDefinition>().number, 2);
+    QCOMPARE(html(second.children[0].content()),
              QStringLiteral("First <i>A</i>") +
                  backReference(QStringLiteral("fnref-alpha"), QStringLiteral("\u21A9")));
 
@@ -524,7 +541,7 @@ void TestMarkdownBlocks::footnoteEndingInCode()
     QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph footnote"));
     const Node &note = document.blocks[1];
     QCOMPARE(kinds(note.children), QStringLiteral("paragraph code paragraph"));
-    QCOMPARE(html(note.children[2].content),
+    QCOMPARE(html(note.children[2].content()),
              link(QStringLiteral("#fnref-c"), QStringLiteral("\u21A9")));
 }
 
@@ -560,8 +577,8 @@ void TestMarkdownBlocks::footnoteLabels()
     QVERIFY(!document.blocks.empty());
     QStringList actual;
     for (const Node &block : document.blocks) {
-        if (block.kind == Node::Kind::FootnoteDefinition)
-            actual << block.text;
+        if (const auto *note = std::get_if<Node::FootnoteDefinition>(&block.data))
+            actual << note->label;
     }
     QCOMPARE(actual, labels);
     // The references point at the same labels.
@@ -607,7 +624,7 @@ void TestMarkdownBlocks::images()
 
     const Document document = markdown::parse(markdown);
     QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
-    QCOMPARE(describe(document.blocks.front().content), expected);
+    QCOMPARE(describe(document.blocks.front().content()), expected);
 }
 
 void TestMarkdownBlocks::lists_data()
@@ -641,13 +658,13 @@ void TestMarkdownBlocks::lists()
     const Document document = markdown::parse(markdown);
     QCOMPARE(kinds(document.blocks), QStringLiteral("list"));
     const Node &list = document.blocks.front();
-    QCOMPARE(list.ordered, ordered);
-    QCOMPARE(list.start, start);
-    QCOMPARE(list.tight, tight);
-    QList<int> actual;
+    QCOMPARE(list.as<Node::List>().ordered, ordered);
+    QCOMPARE(list.as<Node::List>().start, start);
+    QCOMPARE(list.as<Node::List>().tight, tight);
+    QList<int> actual; // 0 no box, 1 open, 2 done
     for (const Node &item : list.children) {
-        QCOMPARE(item.kind, Node::Kind::ListItem);
-        actual << item.task;
+        QCOMPARE(item.kind(), Node::Kind::ListItem);
+        actual << int(item.as<Node::ListItem>().task);
     }
     QCOMPARE(actual, tasks);
 }
@@ -658,7 +675,7 @@ void TestMarkdownBlocks::table()
         QStringLiteral("| a | *b* | c | d |\n|:--|:-:|--:|---|\n| 1 | **2** |\n| `x\\|y` | a \\| b "
                        "| 3 | 4 | 5 |\n"));
     QCOMPARE(kinds(document.blocks), QStringLiteral("table"));
-    const Node &table = document.blocks.front();
+    const Node::Table &table = document.blocks.front().as<Node::Table>();
     const std::vector<Node::Align> alignments{Node::Align::Left, Node::Align::Center,
                                               Node::Align::Right, Node::Align::None};
     QVERIFY(table.alignments == alignments);
@@ -689,10 +706,10 @@ void TestMarkdownBlocks::tableCellsAreCapped()
     // The table comes in parts, each under the header row.
     const Document document = markdown::parse(source);
     QVERIFY(kinds(document.blocks).endsWith(QStringLiteral("table paragraph")));
-    Node table = document.blocks.front();
+    Node::Table table = document.blocks.front().as<Node::Table>();
     for (std::size_t i = 1; i + 1 < document.blocks.size(); ++i) {
-        const Node &part = document.blocks[i];
-        QCOMPARE(part.kind, Node::Kind::Table);
+        QCOMPARE(document.blocks[i].kind(), Node::Kind::Table);
+        const Node::Table &part = document.blocks[i].as<Node::Table>();
         QVERIFY(part.rows.front() == table.rows.front());
         table.rows.insert(table.rows.end(), part.rows.begin() + 1, part.rows.end());
     }
@@ -744,8 +761,8 @@ void TestMarkdownBlocks::code()
 
     const Document document = markdown::parse(markdown);
     QCOMPARE(kinds(document.blocks), QStringLiteral("code"));
-    QCOMPARE(document.blocks.front().language, language);
-    QCOMPARE(document.blocks.front().text, text);
+    QCOMPARE(document.blocks.front().as<Node::Code>().language, language);
+    QCOMPARE(document.blocks.front().as<Node::Code>().code, text);
 }
 
 void TestMarkdownBlocks::htmlBlockIsLiteral()
@@ -753,8 +770,9 @@ void TestMarkdownBlocks::htmlBlockIsLiteral()
     const Document document =
         markdown::parse(QStringLiteral("<div class=\"a\">\n*x* & y\n</div>\n\n<br>\n"));
     QCOMPARE(kinds(document.blocks), QStringLiteral("html html"));
-    QCOMPARE(document.blocks[0].text, QStringLiteral("<div class=\"a\">\n*x* & y\n</div>"));
-    QCOMPARE(document.blocks[1].text, QStringLiteral("<br>"));
+    QCOMPARE(document.blocks[0].as<Node::Html>().html,
+             QStringLiteral("<div class=\"a\">\n*x* & y\n</div>"));
+    QCOMPARE(document.blocks[1].as<Node::Html>().html, QStringLiteral("<br>"));
 }
 
 void TestMarkdownBlocks::hostileInputs_data()
@@ -849,7 +867,7 @@ void TestMarkdownBlocks::emphasisNestingIsBounded()
         repeated(QStringLiteral(" ![i](p.png)"), 100) + repeated(QStringLiteral("*"), depth);
     const Document document = markdown::parse(source);
     QCOMPARE(kinds(document.blocks), QStringLiteral("paragraph"));
-    const Inline &content = document.blocks.front().content;
+    const Inline &content = document.blocks.front().content();
     QCOMPARE(content.size(), std::size_t(102));
     QVERIFY(html(content).contains(QStringLiteral("core")));
     // Every run is balanced and its tag nesting stays shallow.
@@ -1003,6 +1021,51 @@ void TestMarkdownBlocks::piecesOfRealDocuments()
     for (qsizetype piece : {64, 500, 4000}) {
         const Document pieces = markdown::parse(QByteArrayView(text), piece);
         QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
+    }
+}
+
+// Sections that the text is cut into pieces between.
+QByteArray sections(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "# Part " + QByteArray::number(i) + "\n\nSome *text* & <more>.\n\n";
+    return text;
+}
+
+// With no time at all, every piece is given up, each shown as its own source.
+void TestMarkdownBlocks::piecesOverBudgetAreText()
+{
+    const QByteArray text = sections(100);
+    const int pieces = markdown::pieceCount(text, 256);
+    QCOMPARE_GT(pieces, 4);
+    const Document plain = markdown::parse(QByteArrayView(text), 256, {}, {true, 0, 0});
+    QCOMPARE(plain.piecesGivenUp, pieces);
+    QVERIFY(plain.headings.empty());
+    // The view estimates each block's height by its shape.
+    QCOMPARE(plain.shapes.size(), plain.blocks.size());
+    QString shown;
+    for (const Node &block : plain.blocks) {
+        QCOMPARE(block.kind(), Node::Kind::Paragraph);
+        shown += html(block.content());
+    }
+    for (int i : {0, 50, 99}) {
+        const QString part =
+            QStringLiteral("# Part %1<br><br>Some *text* &amp; &lt;more&gt;.").arg(i);
+        QVERIFY2(shown.contains(part), qPrintable(part));
+    }
+}
+
+// A parse whose caller no longer wants it ends with nothing.
+void TestMarkdownBlocks::stoppedParseIsEmpty()
+{
+    const QByteArray text = sections(100);
+    std::stop_source source;
+    source.request_stop();
+    for (qsizetype piece : {qsizetype(256), text.size() + 1}) {
+        const Document stopped = markdown::parse(QByteArrayView(text), piece, source.get_token());
+        QVERIFY(stopped.blocks.empty());
+        QVERIFY(stopped.headings.empty());
     }
 }
 

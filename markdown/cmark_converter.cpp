@@ -1,0 +1,538 @@
+// SPDX-License-Identifier: MIT
+// Long: one walk over cmark-gfm's tree, whose cases share the converter's state (the block being
+// converted, the footnotes and who cites them, the source lines), so it stays one class.
+#include "cmark_converter.h"
+
+#include "markdown_style.h"
+
+#include "block_parts.h"
+#include "block_shape.h"
+#include "rich_text_escape.h"
+#include "rich_text_writer.h"
+
+#include <cmark-gfm-core-extensions.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace markdown {
+namespace {
+
+const RichTextWriter::Styles &styles()
+{
+    static const RichTextWriter::Styles value{MarkdownStyle::linkStyle.toUtf8(),
+                                              "<span style=\"" +
+                                                  MarkdownStyle::codeSpanStyle.toUtf8() + "\">"};
+    return value;
+}
+
+struct IterDeleter {
+    void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
+};
+using IterPtr = std::unique_ptr<cmark_iter, IterDeleter>;
+
+QByteArrayView literalOf(cmark_node *node)
+{
+    const char *text = cmark_node_get_literal(node);
+    return text ? QByteArrayView(text, qsizetype(std::strlen(text))) : QByteArrayView();
+}
+
+QByteArrayView withoutFinalLineFeed(QByteArrayView bytes)
+{
+    return bytes.endsWith('\n') ? bytes.chopped(1) : bytes;
+}
+
+bool isTypeString(cmark_node *node, const char *name)
+{
+    const char *type = cmark_node_get_type_string(node);
+    return type && std::strcmp(type, name) == 0;
+}
+
+bool isLabelByte(char c)
+{
+    return c != ']' && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\0';
+}
+
+// Walks on to the exit of `node`, collecting the plain text of everything inside it.
+QByteArray plainTextUntilExit(cmark_iter *iter, cmark_node *node)
+{
+    QByteArray text;
+    cmark_event_type event;
+    while ((event = cmark_iter_next(iter)) != CMARK_EVENT_DONE) {
+        cmark_node *current = cmark_iter_get_node(iter);
+        if (current == node)
+            break;
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        switch (cmark_node_get_type(current)) {
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_CODE:
+        case CMARK_NODE_HTML_INLINE:
+            text.append(literalOf(current));
+            break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK:
+            text.append(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+CmarkConverter::CmarkConverter(QByteArrayView text, int preludeLines)
+    : m_text(text), m_preludeLines(preludeLines), m_lines(text)
+{
+}
+
+Document CmarkConverter::convert(cmark_node *root)
+{
+    std::vector<cmark_node *> definitions;
+    for (cmark_node *child = cmark_node_first_child(root); child; child = cmark_node_next(child)) {
+        if (cmark_node_get_type(child) == CMARK_NODE_FOOTNOTE_DEFINITION)
+            definitions.push_back(child);
+    }
+    // cmark-gfm keeps only referenced definitions and orders them by their numbers.
+    m_footnoteLabels.reserve(definitions.size());
+    for (cmark_node *definition : definitions)
+        m_footnoteLabels.push_back(footnoteLabel(definition, m_footnoteLabels.size() + 1));
+
+    for (cmark_node *child = cmark_node_first_child(root); child; child = cmark_node_next(child)) {
+        if (cmark_node_get_type(child) == CMARK_NODE_FOOTNOTE_DEFINITION)
+            continue;
+        m_blockIndex = int(m_document.blocks.size());
+        m_cuts.clear();
+        if (cmark_node_get_type(child) == CMARK_NODE_LIST) {
+            pushList(child);
+            continue;
+        }
+        Node block = convertBlock(child, 0);
+        switch (block.kind()) {
+        case Node::Kind::Paragraph:
+            if (m_cuts.empty())
+                m_document.blocks.push_back(std::move(block));
+            else
+                blockParts::pushParagraph(m_document.blocks, std::move(block), m_cuts);
+            break;
+        case Node::Kind::Code:
+        case Node::Kind::Html:
+            blockParts::pushLines(m_document.blocks, std::move(block));
+            break;
+        case Node::Kind::Table:
+            blockParts::pushRows(m_document.blocks, std::move(block));
+            break;
+        default:
+            m_document.blocks.push_back(std::move(block));
+        }
+    }
+
+    // Each note is a block of its own, so that a reference can jump to it.
+    m_document.footnotes.reserve(definitions.size());
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        m_blockIndex = int(m_document.blocks.size());
+        const QString label = QString::fromUtf8(m_footnoteLabels[i]);
+        Node definition{Node::FootnoteDefinition{int(i) + 1, label}, {}};
+        convertBlocks(definitions[i], definition.children, 1);
+        std::vector<int> citations =
+            i < m_citations.size() ? std::move(m_citations[i]) : std::vector<int>();
+        addBackReferences(definition, m_footnoteLabels[i], citations.size());
+        m_document.blocks.push_back(std::move(definition));
+        m_document.footnotes.push_back({label, m_blockIndex, std::move(citations)});
+    }
+
+    m_document.shapes.reserve(m_document.blocks.size());
+    for (const Node &block : m_document.blocks)
+        m_document.shapes.push_back(shapeOf(block));
+    return std::move(m_document);
+}
+
+// A link back to each place that cites the note, at the end of its last paragraph as GitHub has
+// it: "↩" for the first, "↩²" and on for the others.
+void CmarkConverter::addBackReferences(Node &definition, const QByteArray &label,
+                                       std::size_t citations)
+{
+    if (citations == 0)
+        return;
+    QByteArray links;
+    for (std::size_t k = 0; k < citations; ++k) {
+        links.append(" <a href=\"#fnref-");
+        richtext::appendEscaped(links, label);
+        if (k > 0)
+            links.append('-').append(QByteArray::number(qulonglong(k + 1)));
+        links.append("\" style=\"").append(styles().link).append("\">\xE2\x86\xA9");
+        if (k > 0)
+            links.append("<sup>").append(QByteArray::number(qulonglong(k + 1))).append("</sup>");
+        links.append("</a>");
+    }
+    Node *last = definition.children.empty() ? nullptr : &definition.children.back();
+    if (auto *paragraph = last ? std::get_if<Node::Paragraph>(&last->data) : nullptr;
+        paragraph && !paragraph->content.empty() &&
+        paragraph->content.back().kind == Segment::Kind::Text) {
+        paragraph->content.back().html.append(links);
+        return;
+    }
+    Segment segment;
+    segment.html = links.mid(1);
+    Node::Paragraph paragraph;
+    paragraph.content.push_back(std::move(segment));
+    definition.children.push_back({std::move(paragraph), {}});
+}
+
+// A long list becomes one block per blockParts::listItems items, numbered on, so the view lays
+// out only the part in sight.
+void CmarkConverter::pushList(cmark_node *list)
+{
+    Node block;
+    int number = 0;
+    for (cmark_node *item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
+        if (block.children.size() == blockParts::listItems) {
+            m_document.blocks.push_back(std::move(block));
+            m_blockIndex = int(m_document.blocks.size());
+        }
+        if (block.children.empty()) {
+            Node::List head;
+            head.ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
+            head.start = head.ordered ? cmark_node_get_list_start(list) + number : 1;
+            head.tight = cmark_node_get_list_tight(list) != 0;
+            block = Node{head, {}};
+        }
+        block.children.push_back(convertListItem(item, 1));
+        ++number;
+    }
+    m_document.blocks.push_back(std::move(block));
+}
+
+Node CmarkConverter::convertListItem(cmark_node *item, int depth)
+{
+    Node::ListItem data;
+    if (isTypeString(item, "tasklist"))
+        data.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? Node::Task::Done
+                                                                         : Node::Task::Open;
+    Node entry{data, {}};
+    convertBlocks(item, entry.children, depth);
+    return entry;
+}
+
+void CmarkConverter::convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth)
+{
+    for (cmark_node *child = cmark_node_first_child(parent); child;
+         child = cmark_node_next(child)) {
+        if (cmark_node_get_type(child) == CMARK_NODE_FOOTNOTE_DEFINITION)
+            continue;
+        out.push_back(convertBlock(child, depth));
+    }
+}
+
+Node CmarkConverter::convertBlock(cmark_node *node, int depth)
+{
+    switch (cmark_node_get_type(node)) {
+    case CMARK_NODE_PARAGRAPH:
+        return {Node::Paragraph{convertInlines(node, nullptr, depth == 0 ? &m_cuts : nullptr)}, {}};
+    case CMARK_NODE_HEADING: {
+        Node::Heading heading;
+        heading.level = cmark_node_get_heading_level(node);
+        QByteArray plain;
+        heading.content = convertInlines(node, &plain);
+        addHeading(node, heading.content, plain);
+        return {std::move(heading), {}};
+    }
+    case CMARK_NODE_BLOCK_QUOTE: {
+        if (depth >= maxContainerDepth)
+            return flatten(node);
+        Node block{Node::Quote{}, {}};
+        convertBlocks(node, block.children, depth + 1);
+        return block;
+    }
+    case CMARK_NODE_LIST: {
+        if (depth >= maxContainerDepth)
+            return flatten(node);
+        Node::List list;
+        list.ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+        if (list.ordered)
+            list.start = cmark_node_get_list_start(node);
+        list.tight = cmark_node_get_list_tight(node) != 0;
+        Node block{list, {}};
+        for (cmark_node *item = cmark_node_first_child(node); item; item = cmark_node_next(item))
+            block.children.push_back(convertListItem(item, depth + 1));
+        return block;
+    }
+    case CMARK_NODE_CODE_BLOCK: {
+        Node::Code code;
+        if (const char *info = cmark_node_get_fence_info(node)) {
+            qsizetype length = 0;
+            while (info[length] && info[length] != ' ' && info[length] != '\t')
+                ++length;
+            code.language = QString::fromUtf8(info, length);
+        }
+        code.code = QString::fromUtf8(withoutFinalLineFeed(literalOf(node)));
+        return {std::move(code), {}};
+    }
+    case CMARK_NODE_HTML_BLOCK:
+        return {Node::Html{QString::fromUtf8(withoutFinalLineFeed(literalOf(node)))}, {}};
+    case CMARK_NODE_THEMATIC_BREAK:
+        return {Node::ThematicBreak{}, {}};
+    default:
+        if (isTypeString(node, "table"))
+            return convertTable(node);
+        return flatten(node);
+    }
+}
+
+Node CmarkConverter::convertTable(cmark_node *node)
+{
+    Node::Table table;
+    const int columns = qMax(1, int(cmark_gfm_extensions_get_table_columns(node)));
+    const uint8_t *alignments = cmark_gfm_extensions_get_table_alignments(node);
+    table.alignments.reserve(std::size_t(columns));
+    for (int column = 0; column < columns; ++column) {
+        switch (alignments ? alignments[column] : 0) {
+        case 'l':
+            table.alignments.push_back(Node::Align::Left);
+            break;
+        case 'c':
+            table.alignments.push_back(Node::Align::Center);
+            break;
+        case 'r':
+            table.alignments.push_back(Node::Align::Right);
+            break;
+        default:
+            table.alignments.push_back(Node::Align::None);
+        }
+    }
+
+    const std::size_t maxRows = std::size_t(qMax(1, maxTableCells / columns));
+    cmark_node *row = cmark_node_first_child(node);
+    for (; row && table.rows.size() < maxRows; row = cmark_node_next(row)) {
+        std::vector<Inline> cells;
+        cells.reserve(std::size_t(columns));
+        for (cmark_node *cell = cmark_node_first_child(row); cell && int(cells.size()) < columns;
+             cell = cmark_node_next(cell))
+            cells.push_back(convertInlines(cell, nullptr));
+        cells.resize(std::size_t(columns));
+        table.rows.push_back(std::move(cells));
+    }
+    if (row) {
+        qsizetype skipped = 0;
+        for (; row; row = cmark_node_next(row))
+            ++skipped;
+        Segment segment;
+        segment.html = "\xE2\x80\xA6 table truncated (" + QByteArray::number(skipped) +
+                       (skipped == 1 ? " more row)" : " more rows)");
+        std::vector<Inline> cells(static_cast<std::size_t>(columns));
+        cells[0].push_back(std::move(segment));
+        table.rows.push_back(std::move(cells));
+    }
+    return {std::move(table), {}};
+}
+
+// Content nested beyond the depth bound (or of a kind we do not know) becomes one paragraph of
+// plain text, one line per block; its headings are still listed.
+Node CmarkConverter::flatten(cmark_node *container)
+{
+    QByteArray html;
+    bool pendingBreak = false;
+    auto separate = [&] {
+        if (pendingBreak && !html.isEmpty())
+            html.append("<br>");
+        pendingBreak = false;
+    };
+
+    IterPtr iter(cmark_iter_new(container));
+    cmark_event_type event;
+    while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+        cmark_node *node = cmark_iter_get_node(iter.get());
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (event == CMARK_EVENT_EXIT) {
+            if ((type & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_BLOCK)
+                pendingBreak = true;
+            continue;
+        }
+        switch (type) {
+        case CMARK_NODE_HEADING: {
+            QByteArray plain;
+            const Inline content = convertInlines(node, &plain);
+            addHeading(node, content, plain);
+            separate();
+            richtext::appendEscaped(html, plain);
+            pendingBreak = true;
+            cmark_iter_reset(iter.get(), node, CMARK_EVENT_EXIT);
+            break;
+        }
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_CODE:
+        case CMARK_NODE_HTML_INLINE:
+            separate();
+            richtext::appendEscaped(html, literalOf(node));
+            break;
+        case CMARK_NODE_SOFTBREAK:
+            html.append(' ');
+            break;
+        case CMARK_NODE_LINEBREAK:
+            html.append("<br>");
+            break;
+        case CMARK_NODE_CODE_BLOCK:
+        case CMARK_NODE_HTML_BLOCK:
+            separate();
+            richtext::appendEscapedLines(html, withoutFinalLineFeed(literalOf(node)));
+            pendingBreak = true;
+            break;
+        case CMARK_NODE_FOOTNOTE_REFERENCE:
+            html.append('[');
+            richtext::appendEscaped(html, literalOf(node));
+            html.append(']');
+            break;
+        default:
+            break;
+        }
+    }
+
+    Node::Paragraph paragraph;
+    if (!html.isEmpty()) {
+        Segment segment;
+        segment.html = html;
+        paragraph.content.push_back(std::move(segment));
+    }
+    return {std::move(paragraph), {}};
+}
+
+Inline CmarkConverter::convertInlines(cmark_node *parent, QByteArray *plain,
+                                      std::vector<std::size_t> *cuts)
+{
+    RichTextWriter writer(styles(), plain);
+    std::vector<const char *> links; // targets of the enclosing links, innermost last
+    IterPtr iter(cmark_iter_new(parent));
+    cmark_event_type event;
+    while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+        cmark_node *node = cmark_iter_get_node(iter.get());
+        if (node == parent)
+            continue;
+        const bool enter = event == CMARK_EVENT_ENTER;
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_HTML_INLINE:
+            writer.text(literalOf(node));
+            break;
+        case CMARK_NODE_CODE:
+            writer.code(literalOf(node));
+            break;
+        case CMARK_NODE_SOFTBREAK:
+            writer.softBreak();
+            break;
+        case CMARK_NODE_LINEBREAK:
+            writer.lineBreak();
+            break;
+        case CMARK_NODE_EMPH:
+            enter ? writer.open("<i>", "</i>") : writer.close();
+            break;
+        case CMARK_NODE_STRONG:
+            enter ? writer.open("<b>", "</b>") : writer.close();
+            break;
+        case CMARK_NODE_LINK:
+            if (enter) {
+                const char *url = cmark_node_get_url(node);
+                links.push_back(url ? url : "");
+                writer.openLink(QByteArrayView(links.back(), qsizetype(std::strlen(links.back()))));
+            } else {
+                links.pop_back();
+                writer.close();
+            }
+            break;
+        case CMARK_NODE_IMAGE: {
+            auto source = std::make_shared<ImageSource>();
+            source->source = QString::fromUtf8(cmark_node_get_url(node));
+            source->title = QString::fromUtf8(cmark_node_get_title(node));
+            if (!links.empty())
+                source->href = QString::fromUtf8(links.back());
+            source->alt = QString::fromUtf8(plainTextUntilExit(iter.get(), node));
+            Segment image;
+            image.kind = Segment::Kind::Image;
+            image.image = std::move(source);
+            writer.image(std::move(image));
+            break;
+        }
+        case CMARK_NODE_FOOTNOTE_REFERENCE:
+            if (enter)
+                citeFootnote(writer, node);
+            break;
+        default:
+            if (isTypeString(node, "strikethrough"))
+                enter ? writer.open("<s>", "</s>") : writer.close();
+            else if (enter && !cmark_node_first_child(node))
+                writer.text(literalOf(node));
+            break;
+        }
+    }
+    Inline content = writer.finish();
+    if (cuts)
+        *cuts = writer.cuts();
+    return content;
+}
+
+void CmarkConverter::citeFootnote(RichTextWriter &writer, cmark_node *reference)
+{
+    const QByteArrayView number = literalOf(reference);
+    const long index = std::strtol(number.isEmpty() ? "" : number.data(), nullptr, 10) - 1;
+    if (index < 0 || std::size_t(index) >= m_footnoteLabels.size()) {
+        writer.footnoteReference(number, number);
+        return;
+    }
+    writer.footnoteReference(number, m_footnoteLabels[std::size_t(index)]);
+    if (m_citations.size() <= std::size_t(index))
+        m_citations.resize(std::size_t(index) + 1);
+    m_citations[std::size_t(index)].push_back(m_blockIndex);
+}
+
+void CmarkConverter::addHeading(cmark_node *node, const Inline &content, const QByteArray &plain)
+{
+    Heading heading;
+    heading.level = cmark_node_get_heading_level(node);
+    heading.plainText = QString::fromUtf8(plain);
+    heading.blockIndex = m_blockIndex;
+    heading.line = m_lines.lineFeedsBefore(cmark_node_get_start_line(node) - m_preludeLines, 0);
+    for (const Segment &segment : content) {
+        if (segment.kind == Segment::Kind::Text)
+            heading.html += QString::fromUtf8(segment.html);
+        else
+            heading.html += segment.image->alt.toHtmlEscaped();
+    }
+    m_document.headings.push_back(std::move(heading));
+}
+
+// The public API does not give a definition's label, but its source position does: the
+// definition starts after "[^label]:" and the blanks that follow it.
+QByteArray CmarkConverter::footnoteLabel(cmark_node *definition, std::size_t number)
+{
+    const QByteArray fallback = QByteArray::number(qulonglong(number));
+    const int line = cmark_node_get_start_line(definition) - m_preludeLines;
+    const int column = cmark_node_get_start_column(definition);
+    const qsizetype lineStart = m_lines.start(line);
+    if (lineStart < 0 || column < 1)
+        return fallback;
+    const qsizetype nextLine = m_lines.start(line + 1);
+    const qsizetype lineEnd = nextLine < 0 ? m_text.size() : nextLine;
+
+    const char *s = m_text.data();
+    qsizetype p = lineStart + column - 1;
+    if (p > lineEnd)
+        return fallback;
+    while (p > lineStart && (s[p - 1] == ' ' || s[p - 1] == '\t'))
+        --p;
+    if (p - lineStart < 5 || s[p - 1] != ':' || s[p - 2] != ']')
+        return fallback;
+    const qsizetype labelEnd = p - 2;
+    qsizetype runStart = labelEnd;
+    while (runStart > lineStart && isLabelByte(s[runStart - 1]))
+        --runStart;
+    // A label may itself hold "[^", so the definition opens at the first one of the run.
+    for (qsizetype k = runStart; k + 2 < labelEnd; ++k) {
+        if (s[k] == '[' && s[k + 1] == '^')
+            return QByteArray(s + k + 2, labelEnd - k - 2);
+    }
+    return fallback;
+}
+
+} // namespace markdown

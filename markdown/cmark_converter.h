@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "document.h"
+#include "source_lines.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <cmark-gfm.h>
+#include <vector>
+
+namespace markdown {
+
+class RichTextWriter;
+
+// Walks the cmark-gfm tree of one piece of text once, into the compact form: top-level blocks
+// (large ones in parts, see block_parts.h), their shapes, every heading, and the footnotes with
+// the blocks that cite them. The tree can be freed as soon as convert() returns.
+class CmarkConverter {
+public:
+    // cmark-gfm read `preludeLines` lines (the link reference definitions of a piece) before
+    // `text`.
+    explicit CmarkConverter(QByteArrayView text, int preludeLines = 0);
+
+    Document convert(cmark_node *root);
+
+private:
+    void addBackReferences(Node &definition, const QByteArray &label, std::size_t citations);
+    void pushList(cmark_node *list);
+    Node convertListItem(cmark_node *item, int depth);
+    void convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth);
+    Node convertBlock(cmark_node *node, int depth);
+    Node convertTable(cmark_node *table);
+    Node flatten(cmark_node *container);
+    Inline convertInlines(cmark_node *parent, QByteArray *plain,
+                          std::vector<std::size_t> *cuts = nullptr);
+    void citeFootnote(RichTextWriter &writer, cmark_node *reference);
+    void addHeading(cmark_node *node, const Inline &content, const QByteArray &plain);
+    QByteArray footnoteLabel(cmark_node *definition, std::size_t number);
+
+    const QByteArrayView m_text;
+    const int m_preludeLines;
+    SourceLines m_lines;
+    std::vector<QByteArray> m_footnoteLabels;  // by footnote number - 1, as UTF-8
+    std::vector<std::vector<int>> m_citations; // by footnote number - 1: the citing blocks
+    std::vector<std::size_t> m_cuts;           // of the top-level paragraph just converted
+    int m_blockIndex = 0;                      // the top-level block being converted
+    Document m_document;
+};
+
+} // namespace markdown

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: MIT
+#include "piece_cutter.h"
+
+#include <QtGlobal>
+#include <cstring>
+
+namespace markdown {
+namespace {
+
+bool startsWithNoCase(QByteArrayView text, const char *prefix)
+{
+    const qsizetype length = qsizetype(std::strlen(prefix));
+    return text.size() >= length &&
+           QByteArrayView(prefix, length).compare(text.first(length), Qt::CaseInsensitive) == 0;
+}
+
+bool containsNoCase(QByteArrayView text, QByteArrayView needle)
+{
+    for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
+        if (needle.compare(text.sliced(i, needle.size()), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isBlank(QByteArrayView line)
+{
+    for (char c : line) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+bool isAtxHeading(QByteArrayView line)
+{
+    qsizetype hashes = 0;
+    while (hashes < line.size() && line[hashes] == '#')
+        ++hashes;
+    return hashes >= 1 && hashes <= 6 &&
+           (hashes == line.size() || line[hashes] == ' ' || line[hashes] == '\t');
+}
+
+// A line at the margin after a blank line that opens a paragraph and nothing that could go
+// on from before the blank line (a list item would continue its list).
+bool startsParagraph(QByteArrayView line)
+{
+    if (line.isEmpty())
+        return false;
+    const uchar c = uchar(line[0]);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;
+}
+
+enum class Definition { None, AtMargin, Nested, Footnote };
+
+// Whether the line opens like a link reference definition ("[label]:"): at the margin, or
+// after block quote or list markers or deeper indentation, or as a footnote ("[^label]:").
+// A "]:" anywhere else opens nothing.
+Definition definitionAt(QByteArrayView line)
+{
+    bool nested = false;
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype spaces = 0;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+            ++spaces;
+        }
+        if (spaces > 3)
+            nested = true;
+        if (i < line.size() && line[i] == '>') {
+            ++i;
+            nested = true;
+            continue;
+        }
+        if (i + 1 < line.size() && (line[i] == '-' || line[i] == '+' || line[i] == '*') &&
+            (line[i + 1] == ' ' || line[i + 1] == '\t')) {
+            i += 2;
+            nested = true;
+            continue;
+        }
+        qsizetype digits = i;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+            ++digits;
+        if (digits > i && digits + 1 < line.size() &&
+            (line[digits] == '.' || line[digits] == ')') &&
+            (line[digits + 1] == ' ' || line[digits + 1] == '\t')) {
+            i = digits + 2;
+            nested = true;
+            continue;
+        }
+        break;
+    }
+    if (i + 1 >= line.size() || line[i] != '[')
+        return Definition::None;
+    const bool footnote = line[i + 1] == '^';
+    bool visible = false;
+    for (++i; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            ++i;
+            visible = true;
+        } else if (c == '[') {
+            return Definition::None;
+        } else if (c == ']') {
+            if (i + 1 >= line.size() || line[i + 1] != ':' || !visible)
+                return Definition::None;
+            return footnote ? Definition::Footnote
+                   : nested ? Definition::Nested
+                            : Definition::AtMargin;
+        } else if (c != ' ' && c != '\t') {
+            visible = true;
+        }
+    }
+    return Definition::None;
+}
+
+// For an HTML block that a blank line does not end (<pre>, <script>, <style>, <textarea>,
+// comments, processing instructions, declarations, CDATA): what ends it. Empty otherwise.
+QByteArray htmlBlockEnd(QByteArrayView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && i < 4 && line[i] == ' ')
+        ++i;
+    if (i > 3 || i == line.size() || line[i] != '<')
+        return {};
+    const QByteArrayView tag = line.sliced(i + 1);
+    for (const char *name : {"pre", "script", "style", "textarea"}) {
+        const qsizetype length = qsizetype(std::strlen(name));
+        if (startsWithNoCase(tag, name) && (tag.size() == length || tag[length] == ' ' ||
+                                            tag[length] == '\t' || tag[length] == '>'))
+            return QByteArray("</") + name + '>';
+    }
+    if (tag.startsWith("!--"))
+        return "-->";
+    if (tag.startsWith("![CDATA["))
+        return "]]>";
+    if (tag.startsWith('?'))
+        return "?>";
+    if (tag.size() > 1 && tag[0] == '!' && tag[1] >= 'A' && tag[1] <= 'Z')
+        return ">";
+    return {};
+}
+
+struct Fence {
+    char character = 0;
+    qsizetype length = 0;
+};
+
+Fence fenceRun(QByteArrayView line, qsizetype *after)
+{
+    qsizetype i = 0;
+    while (i < line.size() && i < 4 && line[i] == ' ')
+        ++i;
+    if (i > 3 || i == line.size() || (line[i] != '`' && line[i] != '~'))
+        return {};
+    const char character = line[i];
+    const qsizetype runStart = i;
+    while (i < line.size() && line[i] == character)
+        ++i;
+    if (i - runStart < 3)
+        return {};
+    *after = i;
+    return {character, i - runStart};
+}
+
+Fence opensFence(QByteArrayView line)
+{
+    qsizetype after = 0;
+    const Fence fence = fenceRun(line, &after);
+    // A backtick fence's info string holds no backtick; otherwise it is inline code.
+    if (fence.character == '`' && line.sliced(after).contains('`'))
+        return {};
+    return fence;
+}
+
+bool closesFence(QByteArrayView line, char character, qsizetype length)
+{
+    qsizetype after = 0;
+    const Fence fence = fenceRun(line, &after);
+    return fence.character == character && fence.length >= length && isBlank(line.sliced(after));
+}
+
+} // namespace
+
+Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
+{
+    Cuts cuts;
+    if (text.size() < 2 * pieceBytes)
+        return cuts;
+
+    const char *const s = text.data();
+    const qsizetype size = text.size();
+    std::vector<qsizetype> candidates; // where a piece may start
+    char fence = 0;                    // '`' or '~' while a fenced code block is open
+    qsizetype fenceLength = 0;
+    QByteArray htmlEnd;      // while inside an HTML block that ends with this
+    bool justClosed = false; // the line before closed a fence or an HTML block
+    bool previousBlank = true;
+    bool previousHeading = false;
+    bool definitions = false; // inside a run of link reference definitions
+    for (qsizetype start = 0; start < size;) {
+        const char *newline = static_cast<const char *>(std::memchr(s + start, '\n', size - start));
+        const qsizetype end = newline ? newline - s : size;
+        QByteArrayView line(s + start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+
+        bool closed = false;
+        bool blank = false;
+        const bool wasDefinitions = definitions;
+        if (fence) {
+            closed = closesFence(line, fence, fenceLength);
+            if (closed)
+                fence = 0;
+        } else if (!htmlEnd.isEmpty()) {
+            closed = containsNoCase(line, htmlEnd);
+            if (closed)
+                htmlEnd.clear();
+        } else if (const auto [character, length] = opensFence(line); character) {
+            fence = character;
+            fenceLength = length;
+            definitions = false;
+        } else if (const QByteArray ending = htmlBlockEnd(line); !ending.isEmpty()) {
+            const qsizetype opener = line.indexOf('<');
+            closed = containsNoCase(line.sliced(opener + 1), ending);
+            if (!closed)
+                htmlEnd = ending;
+            definitions = false;
+        } else {
+            blank = isBlank(line);
+            const bool heading = isAtxHeading(line);
+            if (blank || heading) {
+                definitions = false;
+            } else if (line.contains("]:")) {
+                switch (definitionAt(line)) {
+                case Definition::None:
+                    break;
+                case Definition::AtMargin:
+                    // After a blank line or a block that has ended, it opens a paragraph
+                    // and is a definition; after text it may go on with that text.
+                    if (previousBlank || previousHeading || justClosed)
+                        definitions = true;
+                    else if (!definitions)
+                        return Cuts();
+                    break;
+                case Definition::Nested:
+                case Definition::Footnote:
+                    // Inside a block quote or a list, or a footnote, which is numbered
+                    // across the whole text: the text is read whole.
+                    return Cuts();
+                }
+            }
+            if (definitions)
+                cuts.prelude.append(line.data(), line.size()).append('\n');
+            if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
+                candidates.push_back(start);
+        }
+        // A blank line after each run, which ends its paragraph in the prelude too.
+        if (wasDefinitions && !definitions)
+            cuts.prelude.append('\n');
+        previousBlank = blank;
+        previousHeading = !fence && htmlEnd.isEmpty() && isAtxHeading(line);
+        justClosed = closed;
+        start = end + 1;
+    }
+    const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
+    for (qsizetype candidate : candidates) {
+        if (candidate - cuts.starts.back() >= length)
+            cuts.starts.push_back(candidate);
+    }
+    // A last piece much smaller than the others is not worth a thread of its own.
+    if (cuts.starts.size() > 1 && size - cuts.starts.back() < length / 4)
+        cuts.starts.pop_back();
+    if (cuts.starts.size() == 1)
+        cuts.prelude.clear();
+    else if (definitions)
+        cuts.prelude.append('\n');
+    return cuts;
+}
+
+} // namespace markdown

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <vector>
+
+namespace markdown {
+
+// Where a large text can be cut so that its pieces parse alone as they would together: before an
+// ATX heading at the margin or a paragraph that starts at the margin after a blank line, outside
+// fenced code and HTML blocks that blank lines do not end, and not right after the line that
+// closed one. A cut that still lies inside an open block is caught by the piece's parse
+// (Piece::endsOpen).
+//
+// Link reference definitions reach across the whole text, so every piece is parsed after a
+// prelude that holds them all, in document order (the first of two with the same label wins, as
+// in the whole text). A definition is taken only where it is surely one: a line at the margin
+// that opens like "[label]:" after a blank line, and the lines that follow it up to the next
+// blank line. Any other "]:" outside code leaves the text whole, as do footnote definitions,
+// which are numbered across the whole text; so does a prelude that cmark reads as anything but
+// definitions.
+struct Cuts {
+    std::vector<qsizetype> starts{0};
+    QByteArray prelude;
+};
+
+// With preludeScale, pieces are made that many times larger than the prelude at least.
+Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale);
+
+} // namespace markdown

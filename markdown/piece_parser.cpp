@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "piece_parser.h"
+
+#include "cmark_converter.h"
+#include "inline_pass_guard.h"
+#include "parse_arena.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <vector>
+
+namespace markdown {
+namespace {
+
+constexpr int parseOptions = CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES;
+
+const std::vector<cmark_syntax_extension *> &extensions()
+{
+    static const std::vector<cmark_syntax_extension *> found = [] {
+        cmark_gfm_core_extensions_ensure_registered();
+        std::vector<cmark_syntax_extension *> list;
+        for (const char *name : {"table", "strikethrough", "autolink", "tasklist"}) {
+            if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
+                list.push_back(extension);
+        }
+        return list;
+    }();
+    return found;
+}
+
+// Lines as cmark counts them: LF, CR LF and a lone CR each end one.
+int lineCount(QByteArrayView text)
+{
+    int lines = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines;
+}
+
+// A piece is cut before an ATX heading at the margin, which ends every block open before it except
+// a fenced code block or an HTML block: one of those left open would have taken the heading in.
+// Such a block reaches the last line of the piece. (So does one closed on that very line; the
+// cutter avoids those cuts, and one missed only costs a parse of the two pieces together.)
+bool endsOpen(cmark_node *root, int lines)
+{
+    cmark_node *last = cmark_node_last_child(root);
+    if (!last)
+        return false;
+    const cmark_node_type type = cmark_node_get_type(last);
+    if (type != CMARK_NODE_CODE_BLOCK && type != CMARK_NODE_HTML_BLOCK)
+        return false;
+    return cmark_node_get_end_line(last) >= lines;
+}
+
+} // namespace
+
+Piece parsePiece(QByteArrayView prelude, QByteArrayView text, bool checkEnd)
+{
+    ParseArena arena;
+    const ParseArena::Scope scope(arena);
+    cmark_parser *parser = cmark_parser_new_with_mem(parseOptions, ParseArena::allocator());
+    for (cmark_syntax_extension *extension : extensions())
+        cmark_parser_attach_syntax_extension(parser, extension);
+    if (!prelude.isEmpty())
+        cmark_parser_feed(parser, prelude.data(), std::size_t(prelude.size()));
+    cmark_parser_feed(parser, text.data(), std::size_t(text.size()));
+    cmark_node *root = nullptr;
+    {
+        const InlinePassGuard guard;
+        root = cmark_parser_finish(parser);
+    }
+    cmark_parser_free(parser);
+
+    Piece piece;
+    if (root) {
+        const int preludeLines = lineCount(prelude);
+        piece.endsOpen = checkEnd && endsOpen(root, preludeLines + lineCount(text));
+        piece.document = CmarkConverter(text, preludeLines).convert(root);
+    }
+    // The tree is not freed node by node: it goes with the arena.
+    return piece;
+}
+
+} // namespace markdown

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "document.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <string>
+#include <vector>
+
+namespace markdown {
+
+// Writes the inline content of one block as runs of Qt rich text. An image ends the current run
+// and starts the next one with the same formatting open again; a run that grows too long for the
+// view to lay out in one go is cut into several, between two pieces of text.
+class RichTextWriter {
+public:
+    // The styles written into links and code spans.
+    struct Styles {
+        QByteArray link;
+        QByteArray codeSpanOpen;
+    };
+
+    // With `plain`, the text without formatting is collected there too.
+    RichTextWriter(const Styles &styles, QByteArray *plain);
+
+    void text(QByteArrayView text);
+    void softBreak();
+    void lineBreak();
+    void code(QByteArrayView code);
+    // A citation of a footnote: its number, linked to the note with this label.
+    void footnoteReference(QByteArrayView number, QByteArrayView label);
+    void open(std::string openTag, const char *closeTag);
+    void openLink(QByteArrayView url);
+    void close();
+    void image(Segment image);
+
+    Inline finish();
+
+    // Where runs were cut for length: indexes into the segments, each starting a new piece.
+    const std::vector<std::size_t> &cuts() const { return m_cuts; }
+
+private:
+    struct OpenTag {
+        std::string open;
+        const char *close;
+    };
+
+    void closeAll();
+    bool cutLongWord(QByteArrayView &piece);
+    void breakIfLong(bool force = false);
+    void finishRun();
+
+    const Styles &m_styles;
+    QByteArray *m_plain;
+    std::string m_html;
+    bool m_hasContent = false;
+    qsizetype m_textBytes = 0; // text of the run, markup aside
+    qsizetype m_wordBytes = 0; // of the word the text ends in
+    int m_depth = 0;
+    std::vector<OpenTag> m_open;
+    Inline m_segments;
+    std::vector<std::size_t> m_cuts;
+};
+
+} // namespace markdown
