@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: one measured open, end to end (first blocks, stalls, memory, scrolling), whose steps
+// share the window and the clock.
 // The program's window, offscreen, with a large document: how long an open takes to show its
 // first blocks and how long the UI thread stalls meanwhile, the memory it takes, scrolling from
 // top to bottom, a jump to the last block, a 10,000-line code block and a million-line file.

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: the view's place, its jumps and the anchoring against blocks that change height share
+// one state, which reads best in one place.
 #include "document_viewport.h"
 
 #include <QEasingCurve>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: HomePageState is the one object the page talks to, so its behaviours (loading, the
+// place, the session, search, links, reloads) are tested through it here, each test short.
 #include "home_page.h"
 #include "preferences.h"
 #include "recent_files.h"

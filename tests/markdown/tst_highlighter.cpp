@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Long: tables of cases, one per grammar, each language's rows together.
 #include "grammar.h"
 #include "highlighter.h"
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Long: the parser's results, one table per construct, and the pieces-equal-the-whole checks,
+// which share the helpers that print a document.
 #include "inline_pass_guard.h"
 #include "input_bounds.h"
 #include "markdown_blocks.h"
