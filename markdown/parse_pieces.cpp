@@ -3,6 +3,7 @@
 
 #include "parse_pool.h"
 #include "plain_text_document.h"
+#include "thread_cpu_clock.h"
 
 #include <QFuture>
 #include <QList>
@@ -13,8 +14,6 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <pthread.h>
-#include <time.h>
 
 namespace markdown {
 namespace {
@@ -37,13 +36,6 @@ constexpr double budgetScale = 3;
 constexpr double budgetScale = 1;
 #endif
 
-double threadCpuMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 enum class State {
     Waiting,
     Running,
@@ -56,7 +48,7 @@ enum class State {
 struct PieceParse {
     std::atomic<State> state{State::Waiting};
     // Of the thread parsing it, set before it runs.
-    std::atomic<clockid_t> clock{CLOCK_THREAD_CPUTIME_ID};
+    std::atomic<ThreadCpuClock> clock;
     std::atomic<double> startedAt{0}; // the thread's processor time at the start
     // Stored by that thread before the state becomes Done.
     Piece piece;
@@ -98,13 +90,11 @@ struct Job {
     // On a pool thread: parses the pieces no other thread has taken yet.
     void work()
     {
-        clockid_t clock{};
-        if (pthread_getcpuclockid(pthread_self(), &clock) != 0)
-            clock = CLOCK_THREAD_CPUTIME_ID;
+        const ThreadCpuClock clock = ThreadCpuClock::current();
         for (std::size_t i; (i = next++) < parses.size();) {
             PieceParse &parse = parses[i];
             parse.clock = clock;
-            parse.startedAt = threadCpuMs(clock);
+            parse.startedAt = clock.ms();
             State expected = State::Waiting;
             if (!parse.state.compare_exchange_strong(expected, State::Running))
                 continue; // the caller stopped waiting
@@ -118,7 +108,7 @@ struct Job {
             }
             // A piece that ran past its budget is given up even when it ends before the watch saw
             // it: what the reader gets does not depend on the watch's timing.
-            const bool over = overBudget(i, threadCpuMs(clock) - parse.startedAt);
+            const bool over = overBudget(i, clock.ms() - parse.startedAt);
             expected = State::Running;
             if (parse.state.compare_exchange_strong(expected,
                                                     over ? State::GivenUp : State::Finishing) &&
@@ -139,7 +129,7 @@ struct Job {
             PieceParse &parse = parses[i];
             State state = parse.state;
             if (state == State::Running &&
-                overBudget(i, threadCpuMs(parse.clock) - parse.startedAt) &&
+                overBudget(i, parse.clock.load().ms() - parse.startedAt) &&
                 parse.state.compare_exchange_strong(state, State::GivenUp))
                 state = State::GivenUp;
             settled = settled && (state == State::Done || state == State::GivenUp);

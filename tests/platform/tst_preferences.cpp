@@ -8,7 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 // Every test works on an INI file of its own in a fresh temporary folder.
 class TestPreferences : public QObject {
@@ -217,9 +219,11 @@ void TestPreferences::writeToUnwritablePlaceThrows()
     QFETCH(bool, readOnlyFile);
     QFETCH(bool, readOnlyFolder);
 
+#ifdef Q_OS_UNIX
     if ((readOnlyFile || readOnlyFolder) && geteuid() == 0) {
         QSKIP("permissions do not bind a privileged user");
     }
+#endif
 
     QFile plain(m_preferences->path(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
