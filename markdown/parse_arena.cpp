@@ -46,6 +46,11 @@ char *systemAllocate(std::size_t size)
     void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         outOfMemory();
+#ifdef MADV_HUGEPAGE
+    // The arena is filled front to back, so large pages waste at most one at a region's end and
+    // spare the parse most of its page faults, where the system leaves that choice to programs.
+    madvise(memory, size, MADV_HUGEPAGE);
+#endif
 #endif
     return static_cast<char *>(memory);
 }
