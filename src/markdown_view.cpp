@@ -4,6 +4,7 @@
 #include "url_launcher.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -42,14 +43,22 @@ std::optional<double> readNumber(const QVariantMap &attributes, const QString &n
     return value;
 }
 
+// No packaged asset has a longer name; a longer source (a data: URI of megabytes) finds none
+// without the cost of cleaning and encoding it as a path.
+constexpr qsizetype longestAssetName = 1024;
+
 QUrl assetUrl(const QString &name)
 {
     // ".." must not climb out of the asset folder into the rest of the resources; such a name,
-    // like an empty one, points at the folder itself, which never loads as a picture.
+    // like an empty or an overlong one, points at the folder itself, which never loads as a
+    // picture.
     const QString prefix = imageAssetPrefix;
-    QString path = QDir::cleanPath(prefix + name);
-    if (name.isEmpty() || !path.startsWith(prefix))
-        path = prefix;
+    QString path = prefix;
+    if (!name.isEmpty() && name.size() <= longestAssetName) {
+        path = QDir::cleanPath(prefix + name);
+        if (!path.startsWith(prefix))
+            path = prefix;
+    }
     QUrl url;
     url.setScheme(QStringLiteral("qrc"));
     url.setPath(path, QUrl::DecodedMode);
@@ -66,6 +75,10 @@ ImageSpec buildImage(const QString &source, const QVariantMap &attributes)
     image.alt = attributes.value(QStringLiteral("alt")).toString();
     image.network = source.startsWith(QLatin1String("http"));
     image.url = image.network ? QUrl(source) : assetUrl(source);
+    // Resources are in memory: a missing asset is known at once, so its broken-image line is
+    // there from the first frame instead of after a round trip through the image loader.
+    if (!image.network)
+        image.mayLoad = QFileInfo(QLatin1Char(':') + image.url.path()).isFile();
     return image;
 }
 
@@ -81,7 +94,8 @@ QVariantMap ImageBuilder::build(const QString &source, const QVariantMap &attrib
     const ImageSpec image = buildImage(source, attributes);
     QVariantMap map{{QStringLiteral("url"), image.url},
                     {QStringLiteral("alt"), image.alt},
-                    {QStringLiteral("network"), image.network}};
+                    {QStringLiteral("network"), image.network},
+                    {QStringLiteral("mayLoad"), image.mayLoad}};
     if (image.width)
         map.insert(QStringLiteral("width"), *image.width);
     if (image.height)

@@ -28,6 +28,9 @@ struct ImageSpec {
     QString alt;
     bool network = false;
     QUrl url;
+    // False when it certainly cannot load: an asset name that is not packaged. A web image may
+    // still fail once fetched.
+    bool mayLoad = true;
 };
 
 // Resource folder that holds the packaged image assets.
@@ -46,7 +49,7 @@ class ImageBuilder : public QObject {
 public:
     using QObject::QObject;
 
-    // {url, alt, network} and, when given, {width, height}.
+    // {url, alt, network, mayLoad} and, when given, {width, height}.
     Q_INVOKABLE QVariantMap build(const QString &source, const QVariantMap &attributes) const;
     Q_INVOKABLE double displayWidth(const QVariantMap &image, double available) const;
 };

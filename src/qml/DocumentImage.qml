@@ -1,7 +1,6 @@
 // An image of the document: as wide as the column allows, loaded from the web or the packaged
 // assets, a red broken-image line with its alternative text when it cannot be loaded; a tap
 // opens it full screen.
-pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark
 import Pagelark.Platform
@@ -23,80 +22,93 @@ Item {
 
     readonly property var image: ImageBuilder.build(source, { src: source, alt: alt, title: title })
     readonly property real displayWidth: ImageBuilder.displayWidth(image, availableWidth)
-    readonly property bool broken: picture.status === Image.Error
-    readonly property bool ready: picture.status === Image.Ready
+    // Documents with thousands of missing pictures are common enough (badges of a private
+    // server, pictures beside the file): each image makes only the half it shows.
+    readonly property Image picture: pictureLoader.item
+    readonly property bool broken: !image.mayLoad || (picture !== null && picture.status === Image.Error)
+    readonly property bool ready: picture !== null && picture.status === Image.Ready
+    readonly property Item errorLine: errorLoader.item
 
     objectName: "documentImage"
-    width: broken ? Math.min(availableWidth, errorLine.implicitWidth) : displayWidth
-    height: broken ? errorLine.height : picture.height
-    implicitWidth: broken ? errorLine.implicitWidth
-                          : image.width !== undefined ? image.width : picture.implicitWidth
+    width: broken ? Math.min(availableWidth, errorLine !== null ? errorLine.implicitWidth : 0)
+                  : displayWidth
+    height: broken ? (errorLine !== null ? errorLine.height : 0)
+                   : picture !== null ? picture.height : 0
+    implicitWidth: broken ? (errorLine !== null ? errorLine.implicitWidth : 0)
+                          : image.width !== undefined ? image.width
+                          : picture !== null ? picture.implicitWidth : 0
     implicitHeight: height
 
-    Image {
-        id: picture
-        objectName: "picture"
-        width: root.displayWidth
-        // Nothing is drawn and no room is taken until the picture has arrived.
-        height: !root.ready ? 0
-              : root.image.height !== undefined ? root.image.height
-              : width * implicitHeight / Math.max(1, implicitWidth)
-        visible: root.ready
-        source: root.image.url
-        fillMode: Image.PreserveAspectFit
-        asynchronous: true
-        cache: true
-        smooth: true
-        mipmap: true
+    Loader {
+        id: pictureLoader
+        active: root.image.mayLoad
+        sourceComponent: Image {
+            objectName: "picture"
+            width: root.displayWidth
+            // Nothing is drawn and no room is taken until the picture has arrived.
+            height: status !== Image.Ready ? 0
+                  : root.image.height !== undefined ? root.image.height
+                  : width * implicitHeight / Math.max(1, implicitWidth)
+            visible: status === Image.Ready
+            source: root.image.url
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            cache: true
+            smooth: true
+            mipmap: true
+        }
     }
 
-    Item {
-        id: errorLine
-        objectName: "brokenImage"
-        visible: root.broken
-        width: root.availableWidth
-        height: visible ? Math.max(icon.height, altText.visible ? altText.y + altText.height : 0) : 0
-        implicitWidth: icon.width + (altText.text !== "" ? altText.implicitWidth : 0)
+    Loader {
+        id: errorLoader
+        active: root.broken
+        sourceComponent: Item {
+            id: errorLine
+            objectName: "brokenImage"
+            width: root.availableWidth
+            height: Math.max(icon.height, altText.visible ? altText.y + altText.height : 0)
+            implicitWidth: icon.width + (altText.text !== "" ? altText.implicitWidth : 0)
 
-        Item {
-            id: icon
-            objectName: "brokenImageIcon"
-            readonly property real size: root.bodySize * root.bodyLineHeight
-            width: size
-            height: size
+            Item {
+                id: icon
+                objectName: "brokenImageIcon"
+                readonly property real size: root.bodySize * root.bodyLineHeight
+                width: size
+                height: size
 
-            // Fonts take whole pixel sizes; a large glyph scaled down keeps the fraction.
-            Text {
-                objectName: "brokenImageGlyph"
-                readonly property int referenceSize: 96
-                width: referenceSize
-                height: referenceSize
-                scale: icon.size / referenceSize
-                transformOrigin: Item.TopLeft
-                text: Icons.brokenImage
-                font.family: "Material Icons"
-                font.pixelSize: referenceSize
-                color: "#FF5252"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+                // Fonts take whole pixel sizes; a large glyph scaled down keeps the fraction.
+                Text {
+                    objectName: "brokenImageGlyph"
+                    readonly property int referenceSize: 96
+                    width: referenceSize
+                    height: referenceSize
+                    scale: icon.size / referenceSize
+                    transformOrigin: Item.TopLeft
+                    text: Icons.brokenImage
+                    font.family: "Material Icons"
+                    font.pixelSize: referenceSize
+                    color: "#FF5252"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
-        }
-        Text {
-            id: altText
-            objectName: "brokenImageAlt"
-            x: icon.width
-            y: Math.max(0, (icon.height - bodyMetrics.height) / 2)
-            width: Math.max(0, errorLine.width - icon.width)
-            visible: text !== ""
-            text: root.image.alt
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: root.bodySize
-            color: SchemeColors.onSurface
-        }
-        FontMetrics {
-            id: bodyMetrics
-            font: altText.font
+            Text {
+                id: altText
+                objectName: "brokenImageAlt"
+                x: icon.width
+                y: Math.max(0, (icon.height - bodyMetrics.height) / 2)
+                width: Math.max(0, errorLine.width - icon.width)
+                visible: text !== ""
+                text: root.image.alt
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: root.bodySize
+                color: SchemeColors.onSurface
+            }
+            FontMetrics {
+                id: bodyMetrics
+                font: altText.font
+            }
         }
     }
 

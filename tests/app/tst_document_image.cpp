@@ -130,6 +130,9 @@ private slots:
 
     void picture_data();
     void picture();
+    void packagedAsset();
+    void missingAssetIsBrokenAtOnce_data();
+    void missingAssetIsBrokenAtOnce();
     void brokenLine_data();
     void brokenLine();
     void brokenLineWithoutAlt();
@@ -140,6 +143,9 @@ private slots:
 private:
     QQuickItem *create(const QString &source, const QString &alt);
     QQuickItem *child(QQuickItem *image, const char *name) const;
+    // The part exists and is visible: an image makes its picture or its broken line only when
+    // it needs it.
+    bool shown(QQuickItem *image, const char *name) const;
 
     std::unique_ptr<PictureServer> m_server;
     QTemporaryDir m_dir;
@@ -198,6 +204,12 @@ QQuickItem *TestDocumentImage::child(QQuickItem *image, const char *name) const
     return image->findChild<QQuickItem *>(QLatin1String(name));
 }
 
+bool TestDocumentImage::shown(QQuickItem *image, const char *name) const
+{
+    const QQuickItem *part = child(image, name);
+    return part && part->isVisible();
+}
+
 void TestDocumentImage::picture_data()
 {
     QTest::addColumn<QString>("path");
@@ -227,7 +239,37 @@ void TestDocumentImage::picture()
     QCOMPARE(picture->height(), height);
     QCOMPARE(image->width(), 400.0);
     QCOMPARE(image->height(), height);
-    QVERIFY(!child(image, "brokenImage")->isVisible());
+    QVERIFY(!shown(image, "brokenImage"));
+}
+
+void TestDocumentImage::packagedAsset()
+{
+    QQuickItem *image = create(QStringLiteral("drawing.gif"), QStringLiteral("Drawing"));
+    QVERIFY(image);
+    QTRY_VERIFY(shown(image, "picture"));
+    QCOMPARE(image->height(), 100.0);
+    QVERIFY(!shown(image, "brokenImage"));
+}
+
+void TestDocumentImage::missingAssetIsBrokenAtOnce_data()
+{
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("relative path") << QStringLiteral("pictures/cat.png");
+    QTest::newRow("data: URI") << QStringLiteral("data:image/png;base64,") + QString(4000, u'A');
+    QTest::newRow("empty source") << QString();
+}
+
+void TestDocumentImage::missingAssetIsBrokenAtOnce()
+{
+    QFETCH(QString, source);
+
+    // No event is processed: the line is there in the first frame, and nothing is loading.
+    QQuickItem *image = create(source, QStringLiteral("Cat"));
+    QVERIFY(image);
+    QVERIFY(shown(image, "brokenImage"));
+    QVERIFY(image->height() >= 19.2);
+    QVERIFY(!child(image, "picture"));
 }
 
 void TestDocumentImage::brokenLine_data()
@@ -249,8 +291,7 @@ void TestDocumentImage::brokenLine()
 
     QQuickItem *image = create(source, QStringLiteral("A cat on a mat"));
     QVERIFY(image);
-    QQuickItem *line = child(image, "brokenImage");
-    QTRY_VERIFY(line->isVisible());
+    QTRY_VERIFY(shown(image, "brokenImage"));
 
     QQuickItem *icon = child(image, "brokenImageIcon");
     QCOMPARE(icon->width(), 19.2);
@@ -272,15 +313,15 @@ void TestDocumentImage::brokenLine()
     QVERIFY(alt->y() < icon->y() + icon->height());
 
     QVERIFY(image->height() >= 19.2);
-    QCOMPARE(child(image, "picture")->height(), 0.0);
+    QVERIFY(!shown(image, "picture"));
 }
 
 void TestDocumentImage::brokenLineWithoutAlt()
 {
     QQuickItem *image = create(m_server->url(QStringLiteral("/missing.png")), QString());
     QVERIFY(image);
+    QTRY_VERIFY(shown(image, "brokenImage"));
     QQuickItem *line = child(image, "brokenImage");
-    QTRY_VERIFY(line->isVisible());
     QQuickItem *icon = child(image, "brokenImageIcon");
     QVERIFY(icon->isVisible());
     QVERIFY(!child(image, "brokenImageAlt")->isVisible());
@@ -294,8 +335,8 @@ void TestDocumentImage::takesNoRoomWhileLoading()
     QVERIFY(image);
     QTRY_COMPARE(m_server->heldCount(), 1);
     QCOMPARE(image->height(), 0.0);
-    QVERIFY(!child(image, "picture")->isVisible());
-    QVERIFY(!child(image, "brokenImage")->isVisible());
+    QVERIFY(!shown(image, "picture"));
+    QVERIFY(!shown(image, "brokenImage"));
 
     m_server->release();
     QTRY_COMPARE(image->height(), 200.0);
@@ -324,7 +365,7 @@ void TestDocumentImage::tapActivates()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QQuickItem *image = create(m_server->url(path), QStringLiteral("Alt"));
     QVERIFY(image);
-    QTRY_VERIFY(child(image, qPrintable(shown))->isVisible());
+    QTRY_VERIFY(this->shown(image, qPrintable(shown)));
 
     QSignalSpy activated(image, SIGNAL(activated()));
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(8, 8));
