@@ -46,15 +46,13 @@ void BlockModel::setDocument(const QString &text,
 
 QList<ContentsEntry> BlockModel::contentsEntries() const
 {
-    QList<ContentsEntry> entries;
-    entries.reserve(qsizetype(m_document->headings.size()));
-    for (const markdown::Heading &heading : m_document->headings) {
-        entries.append({heading.level, heading.html, heading.plainText, heading.blockIndex,
-                        int(entries.size()), heading.line,
-                        markdown::firstStrongDirection(heading.plainText) ==
-                            markdown::Direction::RightToLeft});
-    }
-    return entries;
+    return m_document->headings;
+}
+
+void BlockModel::publishContents(ContentsController *controller) const
+{
+    if (controller)
+        controller->publishEntries(contentsEntries());
 }
 
 int BlockModel::blockForAnchor(const QString &anchor) const

@@ -34,7 +34,10 @@ public:
     std::shared_ptr<const markdown::Document> document() const { return m_document; }
 
     // Every heading of the document as contents entries, in document order.
-    Q_INVOKABLE QList<ContentsEntry> contentsEntries() const;
+    QList<ContentsEntry> contentsEntries() const;
+    // Hands them to the controller without a detour through JavaScript, which costs seconds for
+    // a document of a hundred thousand headings.
+    Q_INVOKABLE void publishContents(ContentsController *controller) const;
     // The block a link inside the document points at ("#anchor" without the "#"), or -1.
     Q_INVOKABLE int blockForAnchor(const QString &anchor) const;
 

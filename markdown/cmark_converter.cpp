@@ -9,6 +9,7 @@
 #include "block_shape.h"
 #include "rich_text_escape.h"
 #include "rich_text_writer.h"
+#include "text_direction.h"
 
 #include <cmark-gfm-core-extensions.h>
 
@@ -491,6 +492,7 @@ void CmarkConverter::addHeading(cmark_node *node, const Inline &content, const Q
     Heading heading;
     heading.level = cmark_node_get_heading_level(node);
     heading.plainText = QString::fromUtf8(plain);
+    heading.rightToLeft = firstStrongDirection(heading.plainText) == Direction::RightToLeft;
     heading.blockIndex = m_blockIndex;
     heading.line = m_lines.lineFeedsBefore(cmark_node_get_start_line(node) - m_preludeLines, 0);
     for (const Segment &segment : content) {

@@ -34,19 +34,19 @@ void ContentsController::releaseJumpHandler(QObject *owner)
         setJumpHandler({});
 }
 
-void ContentsController::publishEntries(const QList<ContentsEntry> &entries)
+void ContentsController::publishEntries(QList<ContentsEntry> entries)
 {
-    m_headings = entries;
-    m_entries.clear();
-    QHash<int, qsizetype> byBlock; // block index → position in m_entries
-    for (const ContentsEntry &entry : entries) {
-        const auto found = byBlock.constFind(entry.blockIndex);
-        if (found != byBlock.cend()) {
-            m_entries[*found] = entry; // a later heading of the same block takes the earlier place
-        } else {
-            byBlock.insert(entry.blockIndex, m_entries.size());
-            m_entries.append(entry);
-        }
+    m_headings = std::move(entries);
+    m_entryPositions.clear();
+    m_entryPositions.reserve(m_headings.size());
+    // Headings come in document order, so a heading in the block of the one before it is in the
+    // same block: the later takes the earlier's place.
+    for (qsizetype i = 0; i < m_headings.size(); ++i) {
+        if (!m_entryPositions.isEmpty() &&
+            m_headings.at(m_entryPositions.last()).blockIndex == m_headings.at(i).blockIndex)
+            m_entryPositions.last() = i;
+        else
+            m_entryPositions.append(i);
     }
     emit entriesPublished();
     // A shorter list keeps a mark only within it.
@@ -96,8 +96,10 @@ void ContentsController::reportPlace(int blockIndex, qreal into)
 
 QList<ContentsEntry> ContentsController::entries() const
 {
-    QList<ContentsEntry> copy = m_entries;
-    copy.detach();
+    QList<ContentsEntry> copy;
+    copy.reserve(m_entryPositions.size());
+    for (const qsizetype position : m_entryPositions)
+        copy.append(m_headings.at(position));
     return copy;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QHash>
+#include "document.h"
+
 #include <QJSValue>
 #include <QList>
 #include <QObject>
@@ -12,28 +13,7 @@
 #include <optional>
 
 // One entry of the contents: a heading and the top-level block that holds it.
-struct ContentsEntry {
-    Q_GADGET
-    QML_VALUE_TYPE(contentsEntry)
-    Q_PROPERTY(int level MEMBER level)
-    Q_PROPERTY(QString html MEMBER html)
-    Q_PROPERTY(QString plainText MEMBER plainText)
-    Q_PROPERTY(int blockIndex MEMBER blockIndex)
-    Q_PROPERTY(int entryIndex MEMBER entryIndex)
-    Q_PROPERTY(int line MEMBER line)
-    Q_PROPERTY(bool rightToLeft MEMBER rightToLeft)
-
-public:
-    int level = 1;     // 1..6, from the heading's tag
-    QString html;      // the heading's inline content, formatting kept
-    QString plainText; // its text, images left out
-    int blockIndex = 0;
-    int entryIndex = 0;
-    int line = 0; // the source line of the heading, lines cut at "\n" and counted from 0
-    bool rightToLeft = false; // the heading reads right to left (its first strong character)
-
-    bool operator==(const ContentsEntry &) const = default;
-};
+using ContentsEntry = markdown::Heading;
 
 // The link between a document view, the contents lists and whoever wants to move the view. It
 // holds the headings the view published and which of them is current: the one whose section
@@ -61,7 +41,7 @@ public:
     Q_INVOKABLE void setJumpHandler(QObject *owner, const QJSValue &function);
     Q_INVOKABLE void releaseJumpHandler(QObject *owner);
 
-    Q_INVOKABLE void publishEntries(const QList<ContentsEntry> &entries);
+    Q_INVOKABLE void publishEntries(QList<ContentsEntry> entries);
     // The view's first visible block changed: marks the last heading at or before it. Before the
     // first heading, the first entry is marked.
     Q_INVOKABLE void reportFirstVisible(int blockIndex);
@@ -79,6 +59,12 @@ public:
     // A fresh copy of the stored entries, one per block, in insertion order; a later heading of a
     // block takes the place of an earlier one.
     Q_INVOKABLE QList<ContentsEntry> entries() const;
+    // The same without copying them all: entryAt(i) is entries().at(i).
+    qsizetype entryCount() const { return m_entryPositions.size(); }
+    const ContentsEntry &entryAt(qsizetype i) const
+    {
+        return m_headings.at(m_entryPositions.at(i));
+    }
     const QList<ContentsEntry> &headings() const { return m_headings; }
     int currentEntry() const { return m_current; }
     // The block of the section that holds a source line: the block of the last heading on or
@@ -94,7 +80,8 @@ private:
     void setCurrent(int position);
 
     QList<ContentsEntry> m_headings; // as published
-    QList<ContentsEntry> m_entries;  // one per block, insertion order
+    QList<qsizetype>
+        m_entryPositions; // of the entries in m_headings, one per block, insertion order
     int m_current = 0;
     int m_placeBlock = 0;
     qreal m_placeInto = 0;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -127,12 +130,25 @@ struct Node {
     bool operator==(const Node &) const = default;
 };
 
+// A heading, as the contents list it: the list is handed to QML as it was parsed, shared, not
+// copied entry by entry (which costs a noticeable time for a hundred thousand headings).
 struct Heading {
+    Q_GADGET
+    QML_VALUE_TYPE(contentsEntry)
+    Q_PROPERTY(int level MEMBER level)
+    Q_PROPERTY(QString html MEMBER html)
+    Q_PROPERTY(QString plainText MEMBER plainText)
+    Q_PROPERTY(int blockIndex MEMBER blockIndex)
+    Q_PROPERTY(int line MEMBER line)
+    Q_PROPERTY(bool rightToLeft MEMBER rightToLeft)
+
+public:
     int level = 1;      // 1..6
     QString html;       // inline content as rich text (formatting kept)
     QString plainText;  // its text as a page shows it, images left out: what its anchor is made of
     int blockIndex = 0; // index of the top-level block that holds it
     int line = 0;       // the source line it starts on, lines cut at "\n" and counted from 0
+    bool rightToLeft = false; // its first strong character reads right to left
 
     bool operator==(const Heading &) const = default;
 };
@@ -158,7 +174,7 @@ struct BlockShape {
 struct Document {
     std::vector<Node> blocks;        // top-level blocks
     std::vector<BlockShape> shapes;  // one per block
-    std::vector<Heading> headings;   // every heading, wherever it stands, in document order
+    QList<Heading> headings;         // every heading, wherever it stands, in document order
     std::vector<Footnote> footnotes; // by number - 1
     // Pieces of the text whose parse ran past its ParseBudget and that are shown as plain text.
     int piecesGivenUp = 0;

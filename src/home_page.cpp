@@ -264,8 +264,7 @@ int HomePageState::samePlaceIn(const markdown::Document &next) const
 
 int HomePageState::headingIndexForFraction(std::optional<double> fraction) const
 {
-    const QList<ContentsEntry> entries = m_contentsController->entries();
-    const qsizetype n = entries.size();
+    const qsizetype n = m_contentsController->entryCount();
     // The very top and the very end are places of their own, whatever the headings.
     if (!fraction || !std::isfinite(*fraction) || *fraction <= 0)
         return 0;
@@ -276,7 +275,7 @@ int HomePageState::headingIndexForFraction(std::optional<double> fraction) const
     // std::round rounds halves away from zero.
     const double k = std::round(*fraction * double(n - 1));
     const qsizetype index = qsizetype(std::clamp(k, 0.0, double(n - 1)));
-    return entries.at(index).blockIndex;
+    return m_contentsController->entryAt(index).blockIndex;
 }
 
 void HomePageState::afterNextFrame(std::function<void()> callback)

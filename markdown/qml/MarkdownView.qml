@@ -122,7 +122,7 @@ ListView {
     }
 
     function publish() {
-        controller.publishEntries(blockModel.contentsEntries())
+        blockModel.publishContents(controller)
         viewport.restart()
     }
 

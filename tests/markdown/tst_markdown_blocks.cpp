@@ -1091,7 +1091,7 @@ void TestMarkdownBlocks::gfmExamples()
         if (example.value(QStringLiteral("disabled")).toBool() ||
             markdown.contains(QStringLiteral("<h"), Qt::CaseInsensitive))
             continue;
-        std::size_t expectedHeadings = 0;
+        qsizetype expectedHeadings = 0;
         for (auto it = headingTag.globalMatch(expectedHtml); it.hasNext(); it.next())
             ++expectedHeadings;
         QVERIFY2(

@@ -23,7 +23,7 @@ TestCase {
     function publish(levels) {
         blocks.text = levels.map((level, i) => "#".repeat(level) + " Heading " + i + "\n\ntext\n")
                             .join("\n")
-        contentsController.publishEntries(blocks.contentsEntries())
+        blocks.publishContents(contentsController)
     }
 
     function test_indentationByLevel() {
