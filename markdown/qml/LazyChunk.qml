@@ -20,13 +20,34 @@ Item {
     // The document view, known once the part is in place.
     property Item view: null
 
+    // On the view it is laid out at once; within a screen of it, when the view gets to it, one
+    // part at a time, so that a jump into a long table or code block does not lay out three
+    // screens of it in one frame.
     function reveal() {
+        const place = nearness()
+        if (place === 2)
+            shown = true
+        else if (place === 1)
+            view.revealSoon(root)
+    }
+    // The view's turn for it: true when it laid itself out.
+    function revealQueued() {
+        if (nearness() === 0)
+            return false
+        shown = true
+        return true
+    }
+    // 2 on the view, 1 within a screen above or two below it, 0 further or already shown.
+    function nearness() {
         if (shown || !view || !parent)
-            return
+            return 0
         const viewY = view.contentY
         const top = parent.mapToItem(view.contentItem, 0, Math.max(y, lowestY)).y
+        if (top + height > viewY && top < viewY + view.height)
+            return 2
         if (top + height > viewY - view.height && top < viewY + 2 * view.height)
-            shown = true
+            return typeof view.revealSoon === "function" ? 1 : 2
+        return 0
     }
 
     height: shown ? contentHeight : expectedHeight

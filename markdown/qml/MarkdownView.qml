@@ -121,6 +121,28 @@ ListView {
             event.accepted = false
     }
 
+    // Parts of long blocks (LazyChunk) near the view but not on it, laid out one per turn of the
+    // event loop, nearest first as they came.
+    property var chunksToReveal: []
+    function revealSoon(chunk) {
+        if (chunksToReveal.indexOf(chunk) < 0)
+            chunksToReveal.push(chunk)
+        revealTimer.start()
+    }
+    Timer {
+        id: revealTimer
+        interval: 0
+        onTriggered: {
+            while (root.chunksToReveal.length > 0) {
+                const chunk = root.chunksToReveal.shift()
+                if (chunk && chunk.revealQueued())
+                    break
+            }
+            if (root.chunksToReveal.length > 0)
+                start()
+        }
+    }
+
     function publish() {
         blockModel.publishContents(controller)
         viewport.restart()

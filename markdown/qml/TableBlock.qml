@@ -152,26 +152,52 @@ Item {
                                             readonly property bool rightToLeft:
                                                 (root.rightToLeftCells[tableRow.row] || [])[column]
                                                 ?? false
+                                            readonly property var segments:
+                                                tableRow.cells[column] || []
+                                            // Most cells are one run of text: they are made as
+                                            // that run alone, with no column of segments.
+                                            readonly property bool textOnly:
+                                                !segments.some(segment => segment.image)
+                                            readonly property Item content:
+                                                textOnly ? cellText
+                                                         : cellImages.count > 0 ? cellImages.itemAt(0) : null
                                             readonly property real contentHeight:
-                                                cellText.height
+                                                (content ? content.height : 0)
                                                 + 2 * MarkdownStyle.cellVerticalPadding
                                             color: MarkdownStyle.cellColor
                                             x: root.columnX[column]
                                             width: root.textWidths[column] + 2 * root.cellPadding
                                             height: tableRow.height
 
-                                            InlineContent {
+                                            StaticRichText {
                                                 id: cellText
                                                 x: root.cellPadding
                                                 y: MarkdownStyle.cellVerticalPadding
                                                 width: cell.width - 2 * root.cellPadding
-                                                segments: tableRow.cells[cell.column] || []
-                                                fontWeight: tableRow.row === 0 ? Font.Bold
-                                                                               : Font.Normal
+                                                visible: cell.textOnly
+                                                html: cell.textOnly
+                                                      ? cell.segments.map(s => s.html).join("")
+                                                      : ""
+                                                font.weight: tableRow.row === 0 ? Font.Bold
+                                                                                : Font.Normal
                                                 rightToLeft: cell.rightToLeft
                                                 // Without one of its own, a cell aligns at
                                                 // the start of its text.
                                                 align: cell.align === "none" ? "" : cell.align
+                                            }
+                                            Repeater {
+                                                id: cellImages
+                                                model: cell.textOnly ? 0 : 1
+                                                delegate: InlineContent {
+                                                    x: root.cellPadding
+                                                    y: MarkdownStyle.cellVerticalPadding
+                                                    width: cell.width - 2 * root.cellPadding
+                                                    segments: cell.segments
+                                                    fontWeight: tableRow.row === 0 ? Font.Bold
+                                                                                   : Font.Normal
+                                                    rightToLeft: cell.rightToLeft
+                                                    align: cell.align === "none" ? "" : cell.align
+                                                }
                                             }
                                         }
                                     }
