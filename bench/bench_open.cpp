@@ -30,12 +30,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
+#include <QJSValue>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtQml/QQmlExtensionPlugin>
@@ -309,9 +312,53 @@ double jumpToLast(Window &window)
 
 struct Scroll {
     std::vector<double> frames;
+    // By frame: the kinds of the top-level blocks laid out for it ("" for none).
+    std::vector<QSet<QString>> made;
     double startedAt = 0;
     double endedAt = 0;
 };
+
+// The blocks the view holds now, and their kinds.
+QHash<QQuickItem *, QString> blocksHeld(QQuickItem *view)
+{
+    QHash<QQuickItem *, QString> held;
+    auto *content = view->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return held;
+    for (QQuickItem *item : content->childItems()) {
+        const QVariant node = item->property("node");
+        if (!node.isValid())
+            continue;
+        held.insert(item, node.canConvert<QJSValue>()
+                              ? node.value<QJSValue>().property(u"kind"_s).toString()
+                              : node.toMap().value(u"kind"_s).toString());
+    }
+    return held;
+}
+
+// Which blocks cost the frames: for each kind, the frames that laid out a block of it and their
+// p50, p95 and max; a frame that laid out blocks of several kinds counts for each.
+void printKinds(const Scroll &scroll)
+{
+    QMap<QString, std::vector<double>> byKind;
+    for (std::size_t i = 0; i < scroll.frames.size() && i < scroll.made.size(); ++i) {
+        if (scroll.made[i].isEmpty())
+            byKind[u"(none made)"_s].push_back(scroll.frames[i]);
+        for (const QString &kind : scroll.made[i])
+            byKind[kind].push_back(scroll.frames[i]);
+    }
+    std::printf("scroll frames by the kind of block laid out in them:\n");
+    std::printf("  %-14s %7s %8s %8s %8s %9s\n", "kind", "frames", "p50 ms", "p95 ms", "max ms",
+                ">16 ms");
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
+        const std::vector<double> &frames = it.value();
+        const auto slow =
+            std::count_if(frames.begin(), frames.end(), [](double f) { return f > 16; });
+        std::printf("  %-14s %7zu %8.1f %8.1f %8.1f %9lld\n", qPrintable(it.key()), frames.size(),
+                    bench::percentile(frames, 0.5), bench::percentile(frames, 0.95),
+                    bench::percentile(frames, 1.0), static_cast<long long>(slow));
+    }
+}
 
 // Moves the view down by step pixels after each frame until it reaches the end, or for at most
 // frameLimit frames (0: no limit), from where it stands.
@@ -334,9 +381,19 @@ Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
         view->setProperty("contentY", std::min(y + step, end));
         window.window()->update();
     };
+    QHash<QQuickItem *, QString> held = blocksHeld(view);
     window.frames().onFrame = [&](double at) {
-        if (last >= 0)
+        const QHash<QQuickItem *, QString> now = blocksHeld(view);
+        if (last >= 0) {
             scroll.frames.push_back(at - last);
+            QSet<QString> made;
+            for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                if (!held.contains(it.key()))
+                    made.insert(it.value());
+            }
+            scroll.made.push_back(made);
+        }
+        held = now;
         last = at;
         QMetaObject::invokeMethod(&guard, advance, Qt::QueuedConnection);
     };
@@ -538,6 +595,7 @@ int main(int argc, char **argv)
         std::printf("%zu scroll frames: p50 %.1f ms, p95 %.1f ms, max %.1f ms\n",
                     scroll.frames.size(), bench::percentile(scroll.frames, 0.5),
                     bench::percentile(scroll.frames, 0.95), bench::percentile(scroll.frames, 1.0));
+        printKinds(scroll);
         return 0;
     }
     stage("open again");
@@ -675,5 +733,6 @@ int main(int argc, char **argv)
     }
     std::printf("Qt warnings during the run: %d; the most frequent (%d times): %s\n", warnings,
                 warningCounts.value(common), qPrintable(common));
+    printKinds(scroll);
     return 0;
 }

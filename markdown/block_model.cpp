@@ -237,6 +237,8 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
         map.insert(QStringLiteral("ordered"), list.ordered);
         map.insert(QStringLiteral("start"), list.start);
         map.insert(QStringLiteral("tight"), list.tight);
+        map.insert(QStringLiteral("continuesAbove"), list.continuesAbove);
+        map.insert(QStringLiteral("continuesBelow"), list.continuesBelow);
         break;
     }
     case Node::Kind::ListItem:

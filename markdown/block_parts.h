@@ -8,10 +8,10 @@
 // A top-level block is laid out whole, on the UI thread, once any of it nears the viewport. So
 // large ones become several top-level blocks: a paragraph at the cuts its rich text was made
 // with, code and HTML blocks every few hundred lines, tables every few hundred cells under the
-// header row again, lists every few dozen items.
+// header row again, lists every ten items.
 namespace markdown::blockParts {
 
-inline constexpr std::size_t listItems = 50;
+inline constexpr std::size_t listItems = 10;
 
 // Appends the block to `out` in parts.
 void pushParagraph(std::vector<Node> &out, Node paragraph, std::vector<std::size_t> cuts);

@@ -125,6 +125,10 @@ BlockShape shapeOf(const Node &block)
     BlockShape shape;
     addBlock(block, shape);
     shape.fixedHeight += topLevelSpacing;
+    // The parts of a long list meet without the space between blocks.
+    if (const auto *list = std::get_if<Node::List>(&block.data))
+        shape.fixedHeight -=
+            float(list->continuesAbove + list->continuesBelow) * Style::blockSpacing;
     return shape;
 }
 

@@ -191,6 +191,7 @@ void CmarkConverter::pushList(cmark_node *list)
     int number = 0;
     for (cmark_node *item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
         if (block.children.size() == blockParts::listItems) {
+            block.as<Node::List>().continuesBelow = true;
             m_document.blocks.push_back(std::move(block));
             m_blockIndex = int(m_document.blocks.size());
         }
@@ -199,6 +200,7 @@ void CmarkConverter::pushList(cmark_node *list)
             head.ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
             head.start = head.ordered ? cmark_node_get_list_start(list) + number : 1;
             head.tight = cmark_node_get_list_tight(list) != 0;
+            head.continuesAbove = number > 0;
             block = Node{head, {}};
         }
         block.children.push_back(convertListItem(item, 1));

@@ -75,6 +75,10 @@ struct Node {
         bool ordered = false;
         bool tight = true;
         int start = 1; // the first item's number
+        // A long list comes in parts (see block_parts.h): this part goes on from the one above
+        // it, or on in the one below it, and shows no gap there.
+        bool continuesAbove = false;
+        bool continuesBelow = false;
         bool operator==(const List &) const = default;
     };
     struct ListItem {

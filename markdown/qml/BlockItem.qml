@@ -12,13 +12,16 @@ Item {
     property real verticalSpacing: MarkdownStyle.blockSpacing
     readonly property real ownMargin: root.node.kind === "code" || root.node.kind === "quote"
                                       ? MarkdownStyle.blockSpacing : 0
+    // The parts of a long list meet as its items do.
+    readonly property real topSpace: (root.node.continuesAbove ? 0 : verticalSpacing) + ownMargin
+    readonly property real bottomSpace: (root.node.continuesBelow ? 0 : verticalSpacing) + ownMargin
 
-    implicitHeight: content.height + 2 * (verticalSpacing + ownMargin)
+    implicitHeight: content.height + topSpace + bottomSpace
 
     Loader {
         id: content
         x: root.horizontalPadding
-        y: root.verticalSpacing + root.ownMargin
+        y: root.topSpace
         width: root.width - 2 * root.horizontalPadding
         sourceComponent: {
             switch (root.node.kind) {

@@ -255,13 +255,18 @@ void TestMarkdownBlocks::largeBlocksComeInParts_data()
             out << QStringLiteral("line %1").arg(i);
         return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
     };
-    QTest::newRow("50 items stay one list")
-        << items(QStringLiteral("-"), 50) << QStringLiteral("list 50 from 1");
-    QTest::newRow("120 items") << items(QStringLiteral("-"), 120)
-                               << QStringLiteral("list 50 from 1, list 50 from 1, list 20 from 1");
+    // "+" where a part goes on from the one above, or on in the one below.
+    QTest::newRow("10 items stay one list")
+        << items(QStringLiteral("-"), 10) << QStringLiteral("list 10 from 1");
+    QTest::newRow("25 items") << items(QStringLiteral("-"), 25)
+                              << QStringLiteral(
+                                     "list 10 from 1+, +list 10 from 1+, +list 5 from 1");
     QTest::newRow("ordered items number on")
-        << QStringLiteral("7. a\n") + items(QStringLiteral("8."), 59)
-        << QStringLiteral("list 50 from 7, list 10 from 57");
+        << QStringLiteral("7. a\n") + items(QStringLiteral("8."), 14)
+        << QStringLiteral("list 10 from 7+, +list 5 from 17");
+    QTest::newRow("two lists of 10 stay apart")
+        << items(QStringLiteral("-"), 10) + QStringLiteral("\n") + items(QStringLiteral("+"), 10)
+        << QStringLiteral("list 10 from 1, list 10 from 1");
     QTest::newRow("500 code lines stay one block")
         << QStringLiteral("```c\n") + lines(500) + QStringLiteral("```\n")
         << QStringLiteral("code 500");
@@ -296,12 +301,16 @@ void TestMarkdownBlocks::largeBlocksComeInParts()
     QString code;
     for (const Node &block : document.blocks) {
         switch (block.kind()) {
-        case Node::Kind::List:
-            described << QStringLiteral("%1 %2 from %3")
-                             .arg(kindName(block.kind()))
+        case Node::Kind::List: {
+            const auto &list = block.as<Node::List>();
+            described << QStringLiteral("%1%2 %3 from %4%5")
+                             .arg(list.continuesAbove ? QStringLiteral("+") : QString(),
+                                  kindName(block.kind()))
                              .arg(block.children.size())
-                             .arg(block.as<Node::List>().start);
+                             .arg(list.start)
+                             .arg(list.continuesBelow ? QStringLiteral("+") : QString());
             break;
+        }
         case Node::Kind::Table: {
             const auto &rows = block.as<Node::Table>().rows;
             described << kindName(block.kind()) + QLatin1Char(' ') + QString::number(rows.size());

@@ -217,4 +217,29 @@ TestCase {
         compare(box.y - (above.y + above.height), 8)
         compare(next.y - (box.y + box.height), 8 + 4)
     }
+
+    // A long list comes in parts; where two parts meet, the items are as far apart as anywhere.
+    function test_listPartsMeetAsItemsDo_data() {
+        return [
+            { tag: "tight", separator: "\n" },
+            { tag: "loose", separator: "\n\n" },
+        ]
+    }
+
+    function test_listPartsMeetAsItemsDo(data) {
+        let text = ""
+        for (let i = 1; i <= 25; ++i)
+            text += i + ". item " + i + data.separator
+        blocks.text = text
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(2) !== null)
+        const items = []
+        for (let b = 0; b < 3; ++b)
+            findAll(view.itemAtIndex(b), "listItem", items)
+        compare(items.length, 25)
+        const tops = items.map(item => item.mapToItem(view.contentItem, 0, 0).y)
+        const gap = i => tops[i + 1] - (tops[i] + items[i].height)
+        for (let i = 0; i + 1 < items.length; ++i)
+            compare(gap(i), gap(0), "between items " + (i + 1) + " and " + (i + 2))
+    }
 }
