@@ -503,6 +503,7 @@ void CmarkConverter::addHeading(cmark_node *node, const Inline &content, const Q
         else
             heading.html += segment.image->alt.toHtmlEscaped();
     }
+    heading.entryIndex = int(m_document.headings.size());
     m_document.headings.push_back(std::move(heading));
 }
 

@@ -143,6 +143,7 @@ struct Heading {
     Q_PROPERTY(QString html MEMBER html)
     Q_PROPERTY(QString plainText MEMBER plainText)
     Q_PROPERTY(int blockIndex MEMBER blockIndex)
+    Q_PROPERTY(int entryIndex MEMBER entryIndex)
     Q_PROPERTY(int line MEMBER line)
     Q_PROPERTY(bool rightToLeft MEMBER rightToLeft)
 
@@ -151,6 +152,7 @@ public:
     QString html;       // inline content as rich text (formatting kept)
     QString plainText;  // its text as a page shows it, images left out: what its anchor is made of
     int blockIndex = 0; // index of the top-level block that holds it
+    int entryIndex = 0; // its position in the document's list of headings
     int line = 0;       // the source line it starts on, lines cut at "\n" and counted from 0
     bool rightToLeft = false; // its first strong character reads right to left
 

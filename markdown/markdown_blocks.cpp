@@ -23,6 +23,7 @@ void append(Document &document, Document &&piece, int lines)
     for (Heading &heading : piece.headings) {
         heading.blockIndex += offset;
         heading.line += lines;
+        heading.entryIndex = int(document.headings.size());
         document.headings.push_back(std::move(heading));
     }
     for (Footnote &footnote : piece.footnotes) {

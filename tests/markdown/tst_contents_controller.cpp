@@ -15,7 +15,7 @@ QList<ContentsEntry> headingsAt(const QList<int> &blocks, const QList<int> &line
     QList<ContentsEntry> entries;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString name = QString(QChar(char16_t(u'A' + i)));
-        entries.append({1, name, name, blocks.at(i), i < lines.size() ? lines.at(i) : 0});
+        entries.append({1, name, name, blocks.at(i), int(i), i < lines.size() ? lines.at(i) : 0});
     }
     return entries;
 }
@@ -56,8 +56,10 @@ void TestContentsController::publishKeepsInsertionOrderAndReplacesSharedBlocks()
     QSignalSpy published(&controller, &ContentsController::entriesPublished);
 
     // Two headings in one quote (block 1): the later takes the earlier's place in entries.
-    const QList<ContentsEntry> list = {
-        {1, "A", "A", 0, 0}, {2, "B", "B", 1, 2}, {2, "C", "C", 1, 3}, {1, "D", "D", 4, 6}};
+    const QList<ContentsEntry> list = {{1, "A", "A", 0, 0, 0},
+                                       {2, "B", "B", 1, 1, 2},
+                                       {2, "C", "C", 1, 2, 3},
+                                       {1, "D", "D", 4, 3, 6}};
     controller.publishEntries(list);
 
     const QList<ContentsEntry> entries = controller.entries();
@@ -81,7 +83,7 @@ void TestContentsController::entriesAreAFreshCopy()
     controller.publishEntries(headingsAt({0}));
     QList<ContentsEntry> copy = controller.entries();
     copy[0].blockIndex = 99;
-    copy.append({1, "B", "B", 2, 0});
+    copy.append({1, "B", "B", 2, 1, 0});
     controller.publishEntries(headingsAt({5}));
     QCOMPARE(copy.at(0).blockIndex, 99);
     QCOMPARE(controller.entries().size(), 1);
@@ -254,6 +256,7 @@ void TestContentsController::blockModelNumbersBlocksAndHeadings()
     for (qsizetype i = 0; i < entries.size(); ++i) {
         indexes.append(entries.at(i).blockIndex);
         lines.append(entries.at(i).line);
+        QCOMPARE(entries.at(i).entryIndex, int(i));
     }
     QCOMPARE(indexes, headingBlocks);
     QCOMPARE(lines, headingLines);

@@ -133,7 +133,7 @@ struct Setup {
     {
         QList<ContentsEntry> entries;
         for (qsizetype i = 0; i < blocks.size(); ++i)
-            entries.append({1, "h", "h", blocks.at(i), 0, false});
+            entries.append({1, "h", "h", blocks.at(i), int(i), 0, false});
         controller.publishEntries(entries);
         viewport.restart();
     }
