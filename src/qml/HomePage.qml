@@ -54,14 +54,17 @@ Page {
             Behavior on color { ColorAnimation { duration: 150 } }
         }
 
-        ColumnLayout {
+        // A plain column: a row layout inside a column layout was not laid out again when the
+        // drawer button came back (resizing a wide window to the narrow layout left the title
+        // over the button).
+        Column {
             id: barColumn
-            anchors.fill: parent
-            spacing: 0
+            anchors.left: parent.left
+            anchors.right: parent.right
 
             RowLayout {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 56
+                width: parent.width
+                height: 56
                 spacing: 0
 
                 AppBarButton {
@@ -116,8 +119,8 @@ Page {
 
             Loader {
                 objectName: "searchStrip"
-                Layout.fillWidth: true
-                Layout.preferredHeight: active ? 58 : 0
+                width: parent.width
+                height: active ? 58 : 0
                 active: pageState.searchOpen
                 visible: active
                 sourceComponent: SearchBar { state: pageState }

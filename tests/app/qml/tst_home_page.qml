@@ -45,15 +45,33 @@ TestCase {
         }
     }
 
-    function test_resizeSwitchesAtOnce() {
-        const page = makePage(720)
-        page.width = 719
-        compare(findChild(page, "sideColumn").visible, false)
-        compare(findChild(page, "drawerButton").visible, true)
-        tryVerify(() => findChild(page, "drawerButton").width >= 40, 1000, "the button takes its room")
-        page.width = 720
-        compare(findChild(page, "sideColumn").visible, true)
-        compare(findChild(page, "drawerButton").visible, false)
+    function test_resizeSwitchesAtOnce_data() {
+        return [
+            { tag: "from 720", from: 720 },
+            { tag: "from a wide window", from: 1000 },
+        ]
+    }
+
+    // To and fro, as a window dragged across the switch is: the drawer button takes its room in
+    // the bar each time, the title after it.
+    function test_resizeSwitchesAtOnce(data) {
+        const page = makePage(data.from)
+        waitForRendering(page)
+        const button = findChild(page, "drawerButton")
+        const title = findChild(page, "title")
+        const buttonEnd = () => button.mapToItem(title.parent, button.width, 0).x
+        for (let round = 0; round < 2; ++round) {
+            page.width = 719
+            compare(findChild(page, "sideColumn").visible, false)
+            compare(button.visible, true)
+            tryVerify(() => button.width >= 40, 1000, "the button takes its room")
+            tryVerify(() => title.x >= buttonEnd(), 1000, "the title stands after the button")
+            page.width = 720
+            compare(findChild(page, "sideColumn").visible, true)
+            compare(button.visible, false)
+            tryVerify(() => title.x === 16, 1000, "the title starts the bar")
+            waitForRendering(page)
+        }
     }
 
     // The drawer, made only for the narrow layout, opens from its button with the contents.
