@@ -183,34 +183,62 @@ TestCase {
         verify(JSON.stringify(html).indexOf("&lt;br&gt;") >= 0)
     }
 
-    // A long code block lays out only the chunks of lines near the viewport.
-    // The longest code block that stays one block (longer ones come in parts, each a block).
-    function test_longCodeBlockIsLaidOutInChunks() {
+    function longCodeBlock() {
         let code = "```js\n"
         for (let i = 0; i < 500; ++i)
             code += "let value" + i + " = " + i + "; // line " + i + "\n"
-        blocks.text = code + "```\n"
+        return code + "```\n"
+    }
+
+    // The chunks of lines of a code block, in order.
+    function codeChunks(block) {
+        const texts = []
+        const walk = item => {
+            const children = item.children || []
+            for (let i = 0; i < children.length; ++i) {
+                if (children[i].objectName === "codeText")
+                    texts.push(children[i])
+                walk(children[i])
+            }
+        }
+        walk(block)
+        return texts.map(text => text.parent)
+    }
+
+    // A long code block lays out only the chunks of lines near the viewport.
+    // The longest code block that stays one block (longer ones come in parts, each a block).
+    function test_longCodeBlockIsLaidOutInChunks() {
+        blocks.text = longCodeBlock()
         const view = createTemporaryObject(viewComponent, testCase)
         const block = view.itemAtIndex(0)
         tryVerify(() => block.height > 500 * 15) // every line has its room from the start
-        const laidOut = () => {
-            const texts = []
-            const walk = item => {
-                const children = item.children || []
-                for (let i = 0; i < children.length; ++i) {
-                    if (children[i].objectName === "codeText")
-                        texts.push(children[i].text.length > 0)
-                    walk(children[i])
-                }
-            }
-            walk(block)
-            return texts
-        }
+        const laidOut = () => codeChunks(block).map(chunk => chunk.shown)
         tryVerify(() => laidOut()[0] === true)
         compare(laidOut().length, 10)
         compare(laidOut()[9], false)
         view.contentY = view.contentHeight - view.height
         tryVerify(() => laidOut()[9] === true)
+    }
+
+    // A jump into a long block lays out at once the chunk it lands on; a chunk near the view
+    // follows a moment later, and those further stay as they are.
+    function test_chunksNearTheViewFollowTheJump() {
+        blocks.text = longCodeBlock()
+        const view = createTemporaryObject(viewComponent, testCase)
+        const block = view.itemAtIndex(0)
+        tryVerify(() => block.height > 500 * 15)
+        const chunks = codeChunks(block)
+        tryVerify(() => chunks[0].shown)
+        wait(50)
+        const top = chunk => chunk.mapToItem(view.contentItem, 0, 0).y
+        verify(chunks[5].height > 2 * view.height, "a chunk is taller than two views")
+        // The view ends just above the seventh chunk: the sixth is on it, the seventh near.
+        view.contentY = top(chunks[6]) - view.height - 10
+        const shown = () => chunks.map(chunk => chunk.shown)
+        compare(shown(), [true, false, false, false, false, true, false, false, false, false])
+        tryCompare(chunks[6], "shown", true)
+        wait(50)
+        compare(shown(), [true, false, false, false, false, true, true, false, false, false])
     }
 
     // A long document of every common kind, as real READMEs mix them: headings with paragraphs,
