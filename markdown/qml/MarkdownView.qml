@@ -135,7 +135,8 @@ ListView {
         onTriggered: {
             while (root.chunksToReveal.length > 0) {
                 const chunk = root.chunksToReveal.shift()
-                if (chunk && chunk.revealQueued())
+                // One that went with its document while it waited is passed over.
+                if (chunk && typeof chunk.revealQueued === "function" && chunk.revealQueued())
                     break
             }
             if (root.chunksToReveal.length > 0)
@@ -144,6 +145,7 @@ ListView {
     }
 
     function publish() {
+        chunksToReveal = []
         blockModel.publishContents(controller)
         viewport.restart()
     }

@@ -241,6 +241,30 @@ TestCase {
         compare(shown(), [true, false, false, false, false, true, true, false, false, false])
     }
 
+    // A chunk waiting for its turn may go with its document: the next document's chunks still
+    // come when their turn comes.
+    function test_chunksOfANewDocumentFollowTheJump() {
+        blocks.text = longCodeBlock()
+        const view = createTemporaryObject(viewComponent, testCase)
+        for (let round = 0; round < 2; ++round) {
+            const code = round // the second document has a heading before its code
+            tryVerify(() => view.itemAtIndex(code) !== null
+                            && view.itemAtIndex(code).height > 500 * 15)
+            const chunks = codeChunks(view.itemAtIndex(code))
+            tryVerify(() => chunks[0].shown)
+            wait(50)
+            view.contentY = chunks[6].mapToItem(view.contentItem, 0, 0).y - view.height - 10
+            compare(chunks[6].shown, false)
+            if (round === 0) {
+                // Replaced before the waiting chunk's turn.
+                blocks.text = "# Another\n\n" + longCodeBlock()
+                view.positionViewAtBeginning()
+                continue
+            }
+            tryCompare(chunks[6], "shown", true)
+        }
+    }
+
     // A long document of every common kind, as real READMEs mix them: headings with paragraphs,
     // lists, code, a table, quotes; the last block a two-item list.
     function mixedDocument(sections) {
