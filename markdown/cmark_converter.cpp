@@ -85,8 +85,9 @@ QByteArray plainTextUntilExit(cmark_iter *iter, cmark_node *node)
 
 } // namespace
 
-CmarkConverter::CmarkConverter(QByteArrayView text, int preludeLines)
-    : m_text(text), m_preludeLines(preludeLines), m_lines(text)
+CmarkConverter::CmarkConverter(QByteArrayView text, QByteArrayView prelude, int preludeLines)
+    : m_text(text), m_prelude(prelude), m_preludeLines(preludeLines), m_lines(text),
+      m_preludeSource(prelude)
 {
 }
 
@@ -140,7 +141,6 @@ Document CmarkConverter::convert(cmark_node *root)
         convertBlocks(definitions[i], definition.children, 1);
         std::vector<int> citations =
             i < m_citations.size() ? std::move(m_citations[i]) : std::vector<int>();
-        addBackReferences(definition, m_footnoteLabels[i], citations.size());
         m_document.blocks.push_back(std::move(definition));
         m_document.footnotes.push_back({label, m_blockIndex, std::move(citations)});
     }
@@ -149,38 +149,6 @@ Document CmarkConverter::convert(cmark_node *root)
     for (const Node &block : m_document.blocks)
         m_document.shapes.push_back(shapeOf(block));
     return std::move(m_document);
-}
-
-// A link back to each place that cites the note, at the end of its last paragraph as GitHub has
-// it: "↩" for the first, "↩²" and on for the others.
-void CmarkConverter::addBackReferences(Node &definition, const QByteArray &label,
-                                       std::size_t citations)
-{
-    if (citations == 0)
-        return;
-    QByteArray links;
-    for (std::size_t k = 0; k < citations; ++k) {
-        links.append(" <a href=\"#fnref-");
-        richtext::appendEscaped(links, label);
-        if (k > 0)
-            links.append('-').append(QByteArray::number(qulonglong(k + 1)));
-        links.append("\" style=\"").append(styles().link).append("\">\xE2\x86\xA9");
-        if (k > 0)
-            links.append("<sup>").append(QByteArray::number(qulonglong(k + 1))).append("</sup>");
-        links.append("</a>");
-    }
-    Node *last = definition.children.empty() ? nullptr : &definition.children.back();
-    if (auto *paragraph = last ? std::get_if<Node::Paragraph>(&last->data) : nullptr;
-        paragraph && !paragraph->content.empty() &&
-        paragraph->content.back().kind == Segment::Kind::Text) {
-        paragraph->content.back().html.append(links);
-        return;
-    }
-    Segment segment;
-    segment.html = links.mid(1);
-    Node::Paragraph paragraph;
-    paragraph.content.push_back(std::move(segment));
-    definition.children.push_back({std::move(paragraph), {}});
 }
 
 // A long list becomes one block per blockParts::listItems items, numbered on, so the view lays
@@ -512,15 +480,20 @@ void CmarkConverter::addHeading(cmark_node *node, const Inline &content, const Q
 QByteArray CmarkConverter::footnoteLabel(cmark_node *definition, std::size_t number)
 {
     const QByteArray fallback = QByteArray::number(qulonglong(number));
-    const int line = cmark_node_get_start_line(definition) - m_preludeLines;
+    int line = cmark_node_get_start_line(definition);
+    const bool inPrelude = line <= m_preludeLines;
+    const QByteArrayView text = inPrelude ? m_prelude : m_text;
+    SourceLines &lines = inPrelude ? m_preludeSource : m_lines;
+    if (!inPrelude)
+        line -= m_preludeLines;
     const int column = cmark_node_get_start_column(definition);
-    const qsizetype lineStart = m_lines.start(line);
+    const qsizetype lineStart = lines.start(line);
     if (lineStart < 0 || column < 1)
         return fallback;
-    const qsizetype nextLine = m_lines.start(line + 1);
-    const qsizetype lineEnd = nextLine < 0 ? m_text.size() : nextLine;
+    const qsizetype nextLine = lines.start(line + 1);
+    const qsizetype lineEnd = nextLine < 0 ? text.size() : nextLine;
 
-    const char *s = m_text.data();
+    const char *s = text.data();
     qsizetype p = lineStart + column - 1;
     if (p > lineEnd)
         return fallback;

@@ -15,17 +15,18 @@ class RichTextWriter;
 
 // Walks the cmark-gfm tree of one piece of text once, into the compact form: top-level blocks
 // (large ones in parts, see block_parts.h), their shapes, every heading, and the footnotes with
-// the blocks that cite them. The tree can be freed as soon as convert() returns.
+// the blocks that cite them, their definitions last without links back (DocumentJoin adds those
+// once the citations of the whole text are known). The tree can be freed as soon as convert()
+// returns.
 class CmarkConverter {
 public:
-    // cmark-gfm read `preludeLines` lines (the link reference definitions of a piece) before
-    // `text`.
-    explicit CmarkConverter(QByteArrayView text, int preludeLines = 0);
+    // cmark-gfm read the prelude of a piece (link reference and footnote definitions, see
+    // piece_cutter.h), `preludeLines` lines of it, before `text`.
+    explicit CmarkConverter(QByteArrayView text, QByteArrayView prelude = {}, int preludeLines = 0);
 
     Document convert(cmark_node *root);
 
 private:
-    void addBackReferences(Node &definition, const QByteArray &label, std::size_t citations);
     void pushList(cmark_node *list);
     Node convertListItem(cmark_node *item, int depth);
     void convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth);
@@ -39,8 +40,10 @@ private:
     QByteArray footnoteLabel(cmark_node *definition, std::size_t number);
 
     const QByteArrayView m_text;
+    const QByteArrayView m_prelude;
     const int m_preludeLines;
     SourceLines m_lines;
+    SourceLines m_preludeSource;
     std::vector<QByteArray> m_footnoteLabels;  // by footnote number - 1, as UTF-8
     std::vector<std::vector<int>> m_citations; // by footnote number - 1: the citing blocks
     std::vector<std::size_t> m_cuts;           // of the top-level paragraph just converted

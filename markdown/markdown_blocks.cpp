@@ -3,6 +3,7 @@
 // pieces joined into one document.
 #include "markdown_blocks.h"
 
+#include "document_join.h"
 #include "input_bounds.h"
 #include "parse_pieces.h"
 #include "piece_cutter.h"
@@ -10,36 +11,22 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <iterator>
 
 namespace markdown {
 namespace {
 
-// Adds a piece that starts after `lines` line feeds of the whole text.
-void append(Document &document, Document &&piece, int lines)
+// cmark skips a byte-order mark at the start of its input, which the first piece's would not be
+// once a prelude stands before it.
+void dropByteOrderMark(QByteArray &text)
 {
-    document.piecesGivenUp += piece.piecesGivenUp;
-    const int offset = int(document.blocks.size());
-    for (Heading &heading : piece.headings) {
-        heading.blockIndex += offset;
-        heading.line += lines;
-        heading.entryIndex = int(document.headings.size());
-        document.headings.push_back(std::move(heading));
-    }
-    for (Footnote &footnote : piece.footnotes) {
-        footnote.block += offset;
-        for (int &citation : footnote.citations)
-            citation += offset;
-        document.footnotes.push_back(std::move(footnote));
-    }
-    document.blocks.insert(document.blocks.end(), std::make_move_iterator(piece.blocks.begin()),
-                           std::make_move_iterator(piece.blocks.end()));
-    document.shapes.insert(document.shapes.end(), piece.shapes.begin(), piece.shapes.end());
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
 }
 
 Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std::stop_token stop,
                    const ParseBudget &budget)
 {
+    dropByteOrderMark(text);
     if (QByteArray bounded = boundInput(text); !bounded.isNull())
         text = std::move(bounded);
 
@@ -53,11 +40,11 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
     std::vector<Piece> pieces = parsePieces(text, starts, cuts.prelude, false, stop, budget);
     if (stop.stop_requested())
         return {};
-    Document document;
+    DocumentJoin join;
     std::size_t blocks = 0;
     for (const Piece &piece : pieces)
         blocks += piece.document.blocks.size();
-    document.blocks.reserve(blocks);
+    join.reserveBlocks(blocks);
     const auto boundary = [&](std::size_t piece) {
         return piece < starts.size() ? starts[piece] : text.size();
     };
@@ -71,7 +58,7 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
     };
     for (std::size_t i = 0; i < pieces.size();) {
         if (!pieces[i].endsOpen) {
-            append(document, std::move(pieces[i].document), linesBefore(starts[i]));
+            join.append(std::move(pieces[i].document), linesBefore(starts[i]));
             ++i;
             continue;
         }
@@ -89,10 +76,10 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
         }
         if (stop.stop_requested())
             return {};
-        append(document, std::move(merged.document), linesBefore(starts[i]));
+        join.append(std::move(merged.document), linesBefore(starts[i]));
         i = next;
     }
-    return document;
+    return join.finish();
 }
 
 } // namespace
@@ -102,6 +89,7 @@ int pieceCount(QByteArrayView utf8, qsizetype pieceBytes)
     QByteArray text = boundInput(utf8);
     if (text.isNull())
         text = utf8.toByteArray();
+    dropByteOrderMark(text);
     Cuts cuts = cutIntoPieces(text, qMax<qsizetype>(1, pieceBytes), 0);
     if (!cuts.prelude.isEmpty() && !parsePiece({}, cuts.prelude, false).document.blocks.empty())
         return 1;

@@ -51,10 +51,10 @@ bool startsParagraph(QByteArrayView line)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;
 }
 
-enum class Definition { None, AtMargin, Nested, Footnote };
+enum class Definition { None, AtMargin, Nested, Footnote, NestedFootnote };
 
-// Whether the line opens like a link reference definition ("[label]:"): at the margin, or
-// after block quote or list markers or deeper indentation, or as a footnote ("[^label]:").
+// Whether the line opens like a link reference definition ("[label]:") or a footnote
+// ("[^label]:"): at the margin, or after block quote or list markers or deeper indentation.
 // A "]:" anywhere else opens nothing.
 Definition definitionAt(QByteArrayView line)
 {
@@ -105,9 +105,9 @@ Definition definitionAt(QByteArrayView line)
         } else if (c == ']') {
             if (i + 1 >= line.size() || line[i + 1] != ':' || !visible)
                 return Definition::None;
-            return footnote ? Definition::Footnote
-                   : nested ? Definition::Nested
-                            : Definition::AtMargin;
+            if (footnote)
+                return nested ? Definition::NestedFootnote : Definition::Footnote;
+            return nested ? Definition::Nested : Definition::AtMargin;
         } else if (c != ' ' && c != '\t') {
             visible = true;
         }
@@ -181,6 +181,47 @@ bool closesFence(QByteArrayView line, char character, qsizetype length)
     return fence.character == character && fence.length >= length && isBlank(line.sliced(after));
 }
 
+// Columns of indentation (a tab to the next multiple of four), and where the text after it starts.
+int indentOf(QByteArrayView line, qsizetype *textStart)
+{
+    int columns = 0;
+    qsizetype i = 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] == ' ')
+            ++columns;
+        else if (line[i] == '\t')
+            columns += 4 - columns % 4;
+        else
+            break;
+    }
+    *textStart = i;
+    return columns;
+}
+
+// A line that is or may make a heading: the contents list counts the headings of footnotes too,
+// which a piece would read at the wrong place.
+bool mayBeHeading(QByteArrayView text)
+{
+    if (text.startsWith('#'))
+        return true;
+    const QByteArrayView trimmed = text.trimmed();
+    if (trimmed.isEmpty() || (trimmed[0] != '=' && trimmed[0] != '-'))
+        return false;
+    for (char c : trimmed) {
+        if (c != trimmed[0])
+            return false;
+    }
+    return true;
+}
+
+// A line of a footnote definition that a piece could not read as the whole text does: one that
+// holds another definition or a citation of a note (notes are numbered in the order of their
+// citations), or that may be a heading.
+bool troublesInNote(QByteArrayView text)
+{
+    return text.contains("]:") || text.contains("[^") || mayBeHeading(text);
+}
+
 } // namespace
 
 Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
@@ -199,12 +240,41 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     bool previousBlank = true;
     bool previousHeading = false;
     bool definitions = false; // inside a run of link reference definitions
+    QByteArray notes;         // the footnote definitions, in document order
+    bool inNote = false;      // inside a footnote definition
     for (qsizetype start = 0; start < size;) {
         const char *newline = static_cast<const char *>(std::memchr(s + start, '\n', size - start));
         const qsizetype end = newline ? newline - s : size;
         QByteArrayView line(s + start, end - start);
         if (line.endsWith('\r'))
             line.chop(1);
+
+        if (inNote) {
+            // A footnote definition holds the lines indented under it, the blank lines between
+            // them and the lines at the margin that may go on with its text. A line at the margin
+            // after a blank line ends it, as do a heading, a fence, an HTML block that blank lines
+            // do not end and the next definition. A line it takes that does not go on with it
+            // (a list, a quote...) is a block in the prelude, which then leaves the text whole.
+            qsizetype textStart = 0;
+            const int indent = indentOf(line, &textStart);
+            const QByteArrayView text = line.sliced(textStart);
+            const bool opensNote =
+                line.startsWith("[^") && definitionAt(line) == Definition::Footnote;
+            const bool ends = !text.isEmpty() && indent < 4 &&
+                              (previousBlank || isAtxHeading(line) || opensFence(line).character ||
+                               !htmlBlockEnd(line).isEmpty() || opensNote);
+            if (!ends) {
+                if (troublesInNote(text))
+                    return Cuts();
+                notes.append(line.data(), line.size()).append('\n');
+                previousBlank = text.isEmpty();
+                previousHeading = false;
+                justClosed = false;
+                start = end + 1;
+                continue;
+            }
+            inNote = false;
+        }
 
         bool closed = false;
         bool blank = false;
@@ -244,10 +314,20 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
                     else if (!definitions)
                         return Cuts();
                     break;
+                case Definition::Footnote: {
+                    // At the margin it opens whatever stands before it, and goes to the prelude
+                    // with the lines it holds. Indented, it may stand in a list item.
+                    const QByteArrayView rest = line.sliced(line.indexOf("]:") + 2);
+                    if (!line.startsWith("[^") || troublesInNote(rest.trimmed()))
+                        return Cuts();
+                    inNote = true;
+                    definitions = false;
+                    notes.append(line.data(), line.size()).append('\n');
+                    break;
+                }
                 case Definition::Nested:
-                case Definition::Footnote:
-                    // Inside a block quote or a list, or a footnote, which is numbered
-                    // across the whole text: the text is read whole.
+                case Definition::NestedFootnote:
+                    // Inside a block quote or a list: the text is read whole.
                     return Cuts();
                 }
             }
@@ -264,6 +344,12 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         justClosed = closed;
         start = end + 1;
     }
+    if (definitions)
+        cuts.prelude.append('\n');
+    // After the link reference definitions, so that the first of two with the same label is the
+    // one the whole text has; a blank line ends the last note before the piece.
+    if (!notes.isEmpty())
+        cuts.prelude.append(notes).append('\n');
     const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
     for (qsizetype candidate : candidates) {
         if (candidate - cuts.starts.back() >= length)
@@ -274,8 +360,6 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         cuts.starts.pop_back();
     if (cuts.starts.size() == 1)
         cuts.prelude.clear();
-    else if (definitions)
-        cuts.prelude.append('\n');
     return cuts;
 }
 

@@ -17,9 +17,14 @@ namespace markdown {
 // prelude that holds them all, in document order (the first of two with the same label wins, as
 // in the whole text). A definition is taken only where it is surely one: a line at the margin
 // that opens like "[label]:" after a blank line, and the lines that follow it up to the next
-// blank line. Any other "]:" outside code leaves the text whole, as do footnote definitions,
-// which are numbered across the whole text; so does a prelude that cmark reads as anything but
-// definitions.
+// blank line. Any other "]:" outside code leaves the text whole, as does a prelude that cmark
+// reads as anything but definitions.
+//
+// Footnote definitions ("[^label]:" at the margin) follow the link reference definitions in the
+// prelude, each with the lines it holds, so that every piece cites the notes of the whole text;
+// DocumentJoin numbers them across the pieces. Where a definition's extent is not sure (a line at
+// the margin that may or may not go on with it), or it cites a note, holds a definition or may
+// hold a heading, the text is read whole.
 struct Cuts {
     std::vector<qsizetype> starts{0};
     QByteArray prelude;

@@ -78,7 +78,7 @@ Piece parsePiece(QByteArrayView prelude, QByteArrayView text, bool checkEnd)
     if (root) {
         const int preludeLines = lineCount(prelude);
         piece.endsOpen = checkEnd && endsOpen(root, preludeLines + lineCount(text));
-        piece.document = CmarkConverter(text, preludeLines).convert(root);
+        piece.document = CmarkConverter(text, prelude, preludeLines).convert(root);
     }
     // The tree is not freed node by node: it goes with the arena.
     return piece;

@@ -14,9 +14,8 @@ struct Piece {
 };
 
 // Parses one piece of the text with cmark-gfm and its extensions, after the prelude of link
-// reference definitions (see piece_cutter.h), and converts the tree. With checkEnd, says whether
-// the piece ends inside a block that the text after it could still belong to. A text with a
-// prelude has no footnote definitions, whose labels are read back by line (CmarkConverter).
+// reference and footnote definitions (see piece_cutter.h), and converts the tree. With checkEnd,
+// says whether the piece ends inside a block that the text after it could still belong to.
 Piece parsePiece(QByteArrayView prelude, QByteArrayView text, bool checkEnd);
 
 } // namespace markdown

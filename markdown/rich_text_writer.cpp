@@ -106,6 +106,7 @@ void RichTextWriter::footnoteReference(QByteArrayView number, QByteArrayView lab
     m_html.append(m_styles.link.constData(), std::size_t(m_styles.link.size()));
     m_html.append("\">");
     richtext::appendEscaped(m_html, number);
+    m_numberBytes += number.size();
     m_html.append("</a></sup>");
     m_hasContent = true;
 }
@@ -178,7 +179,8 @@ bool RichTextWriter::cutLongWord(QByteArrayView &piece)
 // Ends the run between two pieces of text, where no tag is half written.
 void RichTextWriter::breakIfLong(bool force)
 {
-    if ((!force && m_textBytes < maxRunBytes && qsizetype(m_html.size()) < maxRunMarkup) ||
+    if ((!force && m_textBytes < maxRunBytes &&
+         qsizetype(m_html.size()) - m_numberBytes < maxRunMarkup) ||
         !m_hasContent)
         return;
     closeAll();
@@ -198,6 +200,7 @@ void RichTextWriter::finishRun()
     m_html.clear();
     m_hasContent = false;
     m_textBytes = 0;
+    m_numberBytes = 0;
 }
 
 } // namespace markdown

@@ -56,6 +56,9 @@ private:
     std::string m_html;
     bool m_hasContent = false;
     qsizetype m_textBytes = 0; // text of the run, markup aside
+    // The digits of the footnote numbers in the run, which do not count towards its markup: a
+    // piece numbers its notes apart, and the run must be cut where the whole text cuts it.
+    qsizetype m_numberBytes = 0;
     qsizetype m_wordBytes = 0; // of the word the text ends in
     int m_depth = 0;
     std::vector<OpenTag> m_open;

@@ -5,6 +5,7 @@
 #include "input_bounds.h"
 #include "markdown_blocks.h"
 #include "markdown_style.h"
+#include "rich_text_writer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -195,6 +196,7 @@ private slots:
     void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
     void piecesOverBudgetAreText();
+    void footnoteNumbersMoveNoCut();
     void stoppedParseIsEmpty();
     void gfmExamples();
 };
@@ -972,6 +974,43 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
         << QStringLiteral("# A\n\n[x]\n\n# B\n[x]: /u\n\n# C\n\n[x]\n");
     QTest::newRow("footnote definition after a link definition")
         << QStringLiteral("# A\n\n[x] a[^n]\n\n# B\n\n[x]: /u\n[^n]: note\n\n# C\n\n[x] b[^n]\n");
+    QTest::newRow("notes cited across pieces")
+        << QStringLiteral("# A\n\nx[^b] y[^a]\n\n# B\n\nz[^a] w[^c]\n\n[^a]: note A\n\n# C\n\n"
+                          "[^b]: note B\n    more of B\n\n        code in B\n\n[^c]: C *em*\nlazy "
+                          "line\n[^d]: unused\n\n# D\n\nagain[^b][^c] | t |\n\n| t[^a] |\n| - |\n");
+    QTest::newRow("notes cited in a heading, numbered again")
+        << QStringLiteral("# A\n\nx[^1]\n\n# B[^2] and [^1]\n\ny[^3]\n\n[^1]: one\n\n[^2]: two\n\n"
+                          "[^3]: three\n");
+    QTest::newRow("the first of two notes with a label wins")
+        << QStringLiteral("# A\n\n[^x]\n\n[^x]: first\n\n# B\n\n[^X]: second\n\n[^x]\n");
+    QTest::newRow("notes right after other blocks")
+        << QStringLiteral("# A\n\ntext[^n]\n[^n]: interrupts\n# B\n\n| a |\n| - |\n| b |\n"
+                          "[^t]: after a table\n```\ncode\n```\n[^u]: after code\n\n# C\n\n"
+                          "[^n][^t][^u]\n");
+    // Lines at the margin right after a note's line: whether they go on with it is for cmark to
+    // say, in the prelude as in the whole text.
+    const QString citeAll = QStringLiteral("# A\n\n[^a] [^b]\n\n");
+    const QString citeAgain = QStringLiteral("\n\n# B\n\n[^a] [^b]\n");
+    QTest::newRow("a note, then an ordered list that cannot interrupt it")
+        << citeAll + QStringLiteral("[^a]: a\n2. lazy\n[^b]: b") + citeAgain;
+    QTest::newRow("a note opening on the next line, then a line at the margin")
+        << citeAll + QStringLiteral("[^a]:\n    para\nlazy?\n[^b]: b") + citeAgain;
+    QTest::newRow("a note, then a citation at the margin")
+        << citeAll + QStringLiteral("[^a]: a\n[^b] goes on with it\n[^b]: b") + citeAgain;
+    QTest::newRow("a note opening with a fence")
+        << citeAll + QStringLiteral("[^a]: ```\ncode?\n[^b]: b") + citeAgain;
+    QTest::newRow("a note holding a quote")
+        << citeAll + QStringLiteral("[^a]: x\n    > q\nlazy\n[^b]: b") + citeAgain;
+    QTest::newRow("a note citing a note")
+        << citeAll + QStringLiteral("[^a]: see [^b]\n\n# C\n\n[^b]: b") + citeAgain;
+    QTest::newRow("a note holding a heading")
+        << citeAll + QStringLiteral("[^a]: a\n\n    # Inside\n\n# C\n\n[^b]: b\n    ---") +
+               citeAgain;
+    QTest::newRow("a note holding a link definition")
+        << QStringLiteral("# A\n\n[x] [^n]\n\n[^n]: n\n    [x]: /in-note\n\n# B\n\n[x]: /out\n");
+    QTest::newRow("notes with CR LF and a byte-order mark")
+        << QStringLiteral("\uFEFF[^a]: A\r\n\r\n# A\r\n\r\nx[^a]\r\n\r\n# B\r\n\r\n"
+                          "[^b]: B\r\n    more\r\n\r\n# C\r\n\r\ny[^b][^a]\r\n");
     QTest::newRow("label with brackets escaped")
         << QStringLiteral("# A\n\n[a\\]b]\n\n[a\\]b]: /u\n\n# B\n\n[a\\]b]\n");
     QTest::newRow("strikethrough and autolinks")
@@ -1007,9 +1046,8 @@ void TestMarkdownBlocks::piecesOfRealDocuments_data()
         << read(QStringLiteral("real/awesome-dotfiles-README.md")) << true;
     QTest::newRow("changelog with 187 definitions")
         << read(QStringLiteral("real/rich-CHANGELOG.md")) << true;
-    // Footnotes are numbered across the whole text, which is then read whole.
     QTest::newRow("design with footnotes")
-        << read(QStringLiteral("real/go-proposal-59960-heap-hugepage-util.md")) << false;
+        << read(QStringLiteral("real/go-proposal-59960-heap-hugepage-util.md")) << true;
     QByteArray examples;
     for (const QJsonValue &value :
          QJsonDocument::fromJson(read(QStringLiteral("gfm-examples.json"))).array()) {
@@ -1045,6 +1083,27 @@ QByteArray sections(int count)
 }
 
 // With no time at all, every piece is given up, each shown as its own source.
+// A piece numbers its notes from 1 and the whole text renumbers them afterwards: a run full of
+// citations must be cut in the same places whatever the numbers' digits.
+void TestMarkdownBlocks::footnoteNumbersMoveNoCut()
+{
+    // The citations in each run.
+    const auto runsWith = [](QByteArrayView number) {
+        markdown::RichTextWriter writer({"color:#0969da", "<span>"}, nullptr);
+        for (int i = 0; i < 3000; ++i) {
+            writer.text("y ");
+            writer.footnoteReference(number, "note");
+        }
+        QList<qsizetype> citations;
+        for (const markdown::Segment &run : writer.finish())
+            citations << run.html.count("<sup>");
+        return citations;
+    };
+    const QList<qsizetype> runs = runsWith("1");
+    QCOMPARE_GT(runs.size(), 1);
+    QCOMPARE(runsWith("1001"), runs);
+}
+
 void TestMarkdownBlocks::piecesOverBudgetAreText()
 {
     const QByteArray text = sections(100);

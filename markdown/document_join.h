@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "document.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace markdown {
+
+// Joins the documents of a text's pieces, in order, into the document of the whole text. Blocks,
+// shapes and headings follow on. Each piece numbered the footnotes it cites in the order it first
+// cites them and carries their definitions last; across the whole text a note keeps the number of
+// its first citation, its citations gather, and its definition (the same in every piece that
+// cites it) goes to the end of the document once, with a link back to each citation.
+class DocumentJoin {
+public:
+    void reserveBlocks(std::size_t blocks) { m_document.blocks.reserve(blocks); }
+    // Adds a piece that starts after `lines` line feeds of the whole text.
+    void append(Document &&piece, int lines);
+    Document finish();
+
+private:
+    struct Note {
+        Node definition;
+        QList<Heading> headings; // inside the definition
+        Footnote footnote;
+    };
+
+    Document m_document;
+    std::vector<Note> m_notes;     // by number - 1
+    QHash<QString, int> m_numbers; // by label: number - 1
+};
+
+} // namespace markdown
