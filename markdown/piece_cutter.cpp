@@ -198,6 +198,23 @@ int indentOf(QByteArrayView line, qsizetype *textStart)
     return columns;
 }
 
+// The indentation of the first line that is not blank.
+int firstIndent(QByteArrayView text)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype textStart = 0;
+        const QByteArrayView line = text.sliced(start, end - start);
+        const int indent = indentOf(line, &textStart);
+        if (textStart < line.size() && line[textStart] != '\r')
+            return indent;
+        start = end + 1;
+    }
+    return 0;
+}
+
 // A line that is or may make a heading: the contents list counts the headings of footnotes too,
 // which a piece would read at the wrong place.
 bool mayBeHeading(QByteArrayView text)
@@ -347,9 +364,13 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     if (definitions)
         cuts.prelude.append('\n');
     // After the link reference definitions, so that the first of two with the same label is the
-    // one the whole text has; a blank line ends the last note before the piece.
-    if (!notes.isEmpty())
+    // one the whole text has; a blank line ends the last note before a piece, which starts at the
+    // margin, unless it is the first and starts indented: the note would take it in.
+    if (!notes.isEmpty()) {
+        if (firstIndent(text) >= 4)
+            return Cuts();
         cuts.prelude.append(notes).append('\n');
+    }
     const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
     for (qsizetype candidate : candidates) {
         if (candidate - cuts.starts.back() >= length)

@@ -1006,6 +1006,8 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
     QTest::newRow("a note holding a heading")
         << citeAll + QStringLiteral("[^a]: a\n\n    # Inside\n\n# C\n\n[^b]: b\n    ---") +
                citeAgain;
+    QTest::newRow("indented code first, a note last")
+        << QStringLiteral("\n    code\n\ny[^a]\n\n# B\n\n[^a]: a\n");
     QTest::newRow("a note holding a link definition")
         << QStringLiteral("# A\n\n[x] [^n]\n\n[^n]: n\n    [x]: /in-note\n\n# B\n\n[x]: /out\n");
     QTest::newRow("notes with CR LF and a byte-order mark")
