@@ -4,7 +4,7 @@
 // markdown::parse read as one piece, whose difference from cmark with the arena is the
 // conversion into the compact form. Then markdown::parse as the program calls it, on all its
 // threads, in elapsed time (which only an idle machine measures well). The goal: the conversion
-// costs no more than cmark's own parse.
+// costs no more than cmark's own parse. Last, whether the pieces gave the whole text's document.
 //
 // Usage: bench_parse FILE [--rounds N]
 #include "input_bounds.h"
@@ -147,5 +147,8 @@ int main(int argc, char **argv)
                 "conversion (one piece - bounds - arena)", convertMs, convertMs / aloneMs);
     std::printf("%-44s %9.1f ms  x%.2f of cmark-gfm alone\n", "markdown::parse in pieces (elapsed)",
                 piecesMs, piecesMs / aloneMs);
-    return 0;
+    const bool same = markdown::parse(text) == markdown::parse(bytes, bytes.size() + 1, {},
+                                                               markdown::ParseBudget::unlimited());
+    std::printf("%-44s %s\n", "pieces give the whole text's document", same ? "yes" : "NO");
+    return same ? 0 : 1;
 }
