@@ -177,24 +177,6 @@ ProcessRun cmarkRenderer(const QString &path)
 
 // ---- the window -------------------------------------------------------------------------------
 
-template <typename T> T *findIn(QObject *root, const std::function<bool(T *)> &match)
-{
-    if (auto *object = qobject_cast<T *>(root); object && match(object))
-        return object;
-    QObjectList next = root->children();
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems())
-            next.append(child);
-    }
-    if (auto *window = qobject_cast<QQuickWindow *>(root))
-        next.append(window->contentItem());
-    for (QObject *child : next) {
-        if (T *found = findIn<T>(child, match))
-            return found;
-    }
-    return nullptr;
-}
-
 class Window {
 public:
     Window()
@@ -205,8 +187,8 @@ public:
         if (!m_window)
             qFatal("no window");
         m_window->resize(1280, 800);
-        m_state = findIn<HomePageState>(m_window, [](HomePageState *) { return true; });
-        m_view = findIn<QQuickItem>(
+        m_state = bench::findIn<HomePageState>(m_window, [](HomePageState *) { return true; });
+        m_view = bench::findIn<QQuickItem>(
             m_window, [](QQuickItem *item) { return item->objectName() == "markdownView"_L1; });
         if (!m_state || !m_view)
             qFatal("no page state or document view");

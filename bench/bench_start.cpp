@@ -2,14 +2,18 @@
 // Start-up: time from starting the process to its first frame, and the memory once idle, for the
 // program's window with the welcome document against a minimal Qt Quick window with one Text, and
 // against the toolkit's floor for a window like ours: a Material ApplicationWindow with the same
-// app bar (title, icon-font buttons) and one Text. Each start is a fresh process (this program
-// again, in a child mode); run offscreen.
+// app bar (title, icon-font buttons) and one Text. With --document, also the time to the first
+// frame that shows a document the program reopens at start (an everyday README). Each start is a
+// fresh process (this program again, in a child mode); run offscreen.
 //
-// Usage: bench_start [--child app|minimal|floor|FILE.qml START_NS [--no-idle]]
+// Usage: bench_start [--document FILE]
+//        bench_start --child app|document|minimal|floor|FILE.qml START_NS [--no-idle]
 //        bench_start --probe FILE.qml ...   (diagnostics: each file started as the program starts,
 //                                            against the minimal window)
 
 #include "bench_support.h"
+#include "block_model.h"
+#include "home_page.h"
 #include "icon_font.h"
 
 #include <QFileInfo>
@@ -18,6 +22,7 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 #include <ctime>
@@ -91,21 +96,44 @@ int child(int argc, char **argv, const QString &mode, qint64 spawnedNs, bool idl
         QQuickStyle::setStyle(u"Material"_s);
         IconFont::load();
         engine.addImportPath(u"qrc:/qt/qml"_s);
-        engine.load(mode == u"app"_s ? QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s)
-                                     : QUrl::fromLocalFile(mode));
+        engine.load(mode == u"app"_s || mode == u"document"_s
+                        ? QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s)
+                        : QUrl::fromLocalFile(mode));
     }
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    qint64 firstFrameNs = 0;
+    std::atomic<qint64> lastFrameNs{0};
+    std::atomic<int> frames{0};
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
-            if (!firstFrameNs)
-                firstFrameNs = monotonicNs();
+            lastFrameNs = monotonicNs();
+            ++frames;
         },
         Qt::DirectConnection);
-    bench::waitUntil([&] { return firstFrameNs != 0; }, 60000);
+    if (mode == u"document"_s) {
+        // Once the reopened document's first block is made, the next frame shows it.
+        auto *state = bench::findIn<HomePageState>(window, [](HomePageState *) { return true; });
+        auto *view = bench::findIn<QQuickItem>(
+            window, [](QQuickItem *item) { return item->objectName() == "markdownView"_L1; });
+        if (!state || !view)
+            return 1;
+        const auto shown = [&] {
+            QQuickItem *first = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first),
+                                      Q_ARG(int, 0));
+            return state->hasFile() && state->blockModel()->rowCount() > 0 && first;
+        };
+        if (!bench::waitUntil(shown, 60000))
+            return 1;
+        const int before = frames;
+        window->update();
+        bench::waitUntil([&] { return frames > before; }, 60000);
+    } else {
+        bench::waitUntil([&] { return frames > 0; }, 60000);
+    }
+    const qint64 firstFrameNs = lastFrameNs;
     // For profiling the start alone, --no-idle quits at the first frame.
     if (idle)
         bench::idle(1000);
@@ -197,5 +225,17 @@ int main(int argc, char **argv)
     const auto [ours50, floor50] = against(u"app"_s, u"floor"_s);
     bench::figure("start: first frame vs Material floor", ours50.ms, floor50.ms, "ms",
                   "Material ApplicationWindow, same app bar, one Text", 1.2);
+
+    if (argc == 3 && qstrcmp(argv[1], "--document") == 0) {
+        // The session to restore: the document, from its top.
+        QSettings session(home.path() + u"/Pagelark/Pagelark.conf"_s, QSettings::IniFormat);
+        session.setValue(u"resume_path"_s,
+                         QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath());
+        session.setValue(u"resume_fraction"_s, 0.0);
+        session.sync();
+        const auto [document50, documentFloor50] = against(u"document"_s, u"floor"_s);
+        bench::figure("start: first screen of the document", document50.ms, documentFloor50.ms,
+                      "ms", "Material ApplicationWindow, same app bar, one Text");
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QObject>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QThread>
@@ -189,6 +190,25 @@ private:
     double m_last = 0;
     double m_longest = 0;
 };
+
+// The first object under `root` (objects, items, a window's content) of type T that matches.
+template <typename T> T *findIn(QObject *root, const std::function<bool(T *)> &match)
+{
+    if (auto *object = qobject_cast<T *>(root); object && match(object))
+        return object;
+    QObjectList next = root->children();
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            next.append(child);
+    }
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        next.append(window->contentItem());
+    for (QObject *child : next) {
+        if (T *found = findIn<T>(child, match))
+            return found;
+    }
+    return nullptr;
+}
 
 inline double percentile(std::vector<double> values, double p)
 {
