@@ -1090,8 +1090,9 @@ QByteArray sections(int count)
 void TestMarkdownBlocks::footnoteNumbersMoveNoCut()
 {
     // The citations in each run.
-    const auto runsWith = [](QByteArrayView number) {
-        markdown::RichTextWriter writer({"color:#0969da", "<span>"}, nullptr);
+    const markdown::RichTextWriter::Styles styles{"color:#0969da", "<span>"};
+    const auto runsWith = [&styles](QByteArrayView number) {
+        markdown::RichTextWriter writer(styles, nullptr);
         for (int i = 0; i < 3000; ++i) {
             writer.text("y ");
             writer.footnoteReference(number, "note");
