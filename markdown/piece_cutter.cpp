@@ -2,6 +2,7 @@
 #include "piece_cutter.h"
 
 #include <QtGlobal>
+#include <cctype>
 #include <cstring>
 
 namespace markdown {
@@ -198,6 +199,59 @@ int indentOf(QByteArrayView line, qsizetype *textStart)
     return columns;
 }
 
+// A line that may open an HTML block that a blank line ends: a block-level tag, or a line that is
+// one tag. (A line taken for one that is not costs only cuts.)
+bool opensTaggedBlock(QByteArrayView line)
+{
+    qsizetype textStart = 0;
+    if (indentOf(line, &textStart) >= 4)
+        return false;
+    const QByteArrayView text = line.sliced(textStart).trimmed();
+    if (!text.startsWith('<'))
+        return false;
+    qsizetype nameStart = text.startsWith("</") ? 2 : 1;
+    qsizetype nameEnd = nameStart;
+    while (nameEnd < text.size() && (std::isalnum(uchar(text[nameEnd])) || text[nameEnd] == '-'))
+        ++nameEnd;
+    if (nameEnd == nameStart || !std::isalpha(uchar(text[nameStart])))
+        return false;
+    // One tag and nothing after it: its first '>' outside quotes ends the line.
+    char quote = 0;
+    for (qsizetype i = nameEnd; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            if (i + 1 == text.size())
+                return true;
+            break;
+        }
+    }
+    if (nameEnd < text.size() && text[nameEnd] != ' ' && text[nameEnd] != '\t' &&
+        text[nameEnd] != '>' && text[nameEnd] != '/')
+        return false;
+    static const char *const blockNames[] = {
+        "address", "article", "aside",    "base",     "basefont", "blockquote", "body",
+        "caption", "center",  "col",      "colgroup", "dd",       "details",    "dialog",
+        "dir",     "div",     "dl",       "dt",       "fieldset", "figcaption", "figure",
+        "footer",  "form",    "frame",    "frameset", "h1",       "h2",         "h3",
+        "h4",      "h5",      "h6",       "head",     "header",   "hr",         "html",
+        "iframe",  "legend",  "li",       "link",     "main",     "menu",       "menuitem",
+        "meta",    "nav",     "noframes", "ol",       "optgroup", "option",     "p",
+        "param",   "search",  "section",  "source",   "summary",  "table",      "tbody",
+        "td",      "tfoot",   "th",       "thead",    "title",    "tr",         "track",
+        "ul"};
+    const QByteArrayView name = text.sliced(nameStart, nameEnd - nameStart);
+    for (const char *blockName : blockNames) {
+        if (name.compare(QByteArrayView(blockName), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The indentation of the first line that is not blank.
 int firstIndent(QByteArrayView text)
 {
@@ -254,6 +308,9 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     qsizetype fenceLength = 0;
     QByteArray htmlEnd;      // while inside an HTML block that ends with this
     bool justClosed = false; // the line before closed a fence or an HTML block
+    // After a line that may open an HTML block that a blank line ends, up to the next blank line:
+    // that block, or a paragraph.
+    bool tagged = false;
     bool previousBlank = true;
     bool previousHeading = false;
     bool definitions = false; // inside a run of link reference definitions
@@ -304,6 +361,14 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             closed = containsNoCase(line, htmlEnd);
             if (closed)
                 htmlEnd.clear();
+        } else if (tagged && !isBlank(line)) {
+            // A fence, an HTML block left open or a definition here would be plain HTML in the
+            // one and open a block in the other.
+            if (opensFence(line).character || line.contains("]:"))
+                return Cuts();
+            if (const QByteArray ending = htmlBlockEnd(line);
+                !ending.isEmpty() && !containsNoCase(line.sliced(line.indexOf('<') + 1), ending))
+                return Cuts();
         } else if (const auto [character, length] = opensFence(line); character) {
             fence = character;
             fenceLength = length;
@@ -316,6 +381,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             definitions = false;
         } else {
             blank = isBlank(line);
+            tagged = opensTaggedBlock(line);
             const bool heading = isAtxHeading(line);
             if (blank || heading) {
                 definitions = false;

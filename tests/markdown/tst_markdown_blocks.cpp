@@ -944,6 +944,10 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
                           "    indented\n# E\n");
     QTest::newRow("heading right after a closing fence or comment")
         << QStringLiteral("```\ncode\n```\n# A\n<!-- c\n# in comment\n-->\n# B\n");
+    // The <pre> is raw HTML inside the table's block, which the blank line ends.
+    QTest::newRow("an HTML block holding what would open another")
+        << QStringLiteral("<table><tr><td>\n<pre>\nx\n\n[^n]: note\n\n[x]: /u\n</pre>\n"
+                          "</td></tr></table>\n\n# B\n\n[x] [^n]\n");
     QTest::newRow("HTML block runs into a heading")
         << QStringLiteral("<div>\n# inside\n\n# A\n<table>\n# B\n");
     QTest::newRow("no blank line before hash")
