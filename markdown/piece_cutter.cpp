@@ -46,7 +46,8 @@ bool isAtxHeading(QByteArrayView line)
 // on from before the blank line (a list item would continue its list).
 bool startsParagraph(QByteArrayView line)
 {
-    if (line.isEmpty())
+    // cmark would skip a byte-order mark that starts a piece, not one inside the text.
+    if (line.isEmpty() || line.startsWith("\xEF\xBB\xBF"))
         return false;
     const uchar c = uchar(line[0]);
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;

@@ -954,6 +954,8 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
         << QStringLiteral("para\n# H\n\ntext\n\n#H\n\n####### 7\n");
     QTest::newRow("CR LF") << QStringLiteral(
         "# A\r\n\r\ntext\r\n\r\n# B\r\n\r\n```\r\nx\r\n\r\n# c\r\n");
+    QTest::newRow("a paragraph opening with a byte-order mark")
+        << QStringLiteral("# A\n\ntext\n\n\uFEFFmore text\n\n# B\n");
     QTest::newRow("CR only") << QStringLiteral("# A\r\rtext\r\r# B\r\r```\rx\r\r# c\r");
     QTest::newRow("references reach back")
         << QStringLiteral("# A\n\n[x] and [^n]\n\n# B\n\n[x]: /url\n\n[^n]: note\n");
