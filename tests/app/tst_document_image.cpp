@@ -236,9 +236,10 @@ void TestDocumentImage::picture()
     QQuickItem *picture = child(image, "picture");
     QTRY_VERIFY(picture->isVisible());
     QCOMPARE(picture->width(), 400.0);
-    QCOMPARE(picture->height(), height);
+    // The picture's size may follow its Ready status by an event on a loaded machine.
+    QTRY_COMPARE(picture->height(), height);
     QCOMPARE(image->width(), 400.0);
-    QCOMPARE(image->height(), height);
+    QTRY_COMPARE(image->height(), height);
     QVERIFY(!shown(image, "brokenImage"));
 }
 
