@@ -3,6 +3,8 @@
 // blocks as cmark-gfm will see them: line prefixes, fences, HTML blocks, tables.
 #include "input_bounds.h"
 
+#include "html_block_start.h"
+
 #include <cstring>
 #include <utility>
 
@@ -180,103 +182,6 @@ qint64 delimiterCells(QByteArrayView line)
     return pipe ? cells : 0;
 }
 
-bool startsWithNoCase(QByteArrayView text, const char *prefix)
-{
-    const qsizetype length = qsizetype(std::strlen(prefix));
-    if (text.size() < length)
-        return false;
-    for (qsizetype i = 0; i < length; ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-// How an HTML block that starts on a line ends, as cmark-gfm decides it (its kinds 1 to 6; kind 7
-// cannot interrupt a paragraph and is counted as one, which errs on the safe side).
-enum class HtmlEnd { None, Comment, Instruction, Declaration, Cdata, Raw, Blank };
-
-struct HtmlStart {
-    HtmlEnd end = HtmlEnd::None;
-    QByteArray rawClose; // for Raw: "</pre>" and the like
-};
-
-HtmlStart htmlStartOf(QByteArrayView rest)
-{
-    static const char *const rawTags[] = {"script", "pre", "style", "textarea"};
-    static const char *const blockTags[] = {
-        "address", "article",  "aside",   "base",     "basefont", "blockquote", "body",
-        "caption", "center",   "col",     "colgroup", "dd",       "details",    "dialog",
-        "dir",     "div",      "dl",      "dt",       "fieldset", "figcaption", "figure",
-        "footer",  "form",     "frame",   "frameset", "h1",       "h2",         "h3",
-        "h4",      "h5",       "h6",      "head",     "header",   "hr",         "html",
-        "iframe",  "legend",   "li",      "link",     "main",     "menu",       "menuitem",
-        "nav",     "noframes", "ol",      "optgroup", "option",   "p",          "param",
-        "section", "source",   "summary", "table",    "tbody",    "td",         "tfoot",
-        "th",      "thead",    "title",   "tr",       "track",    "ul"};
-    const Indent indent = indentOf(rest);
-    if (indent.columns > 3 || indent.end == rest.size() || rest[indent.end] != '<')
-        return {};
-    const QByteArrayView tag = rest.sliced(indent.end + 1);
-    const auto endsName = [](QByteArrayView text, qsizetype at) {
-        return at == text.size() || isSpace(text[at]) || text[at] == '>' ||
-               (text[at] == '/' && at + 1 < text.size() && text[at + 1] == '>');
-    };
-    for (const char *name : rawTags) {
-        const qsizetype length = qsizetype(std::strlen(name));
-        if (startsWithNoCase(tag, name) &&
-            (length == tag.size() || isSpace(tag[length]) || tag[length] == '>'))
-            return {HtmlEnd::Raw, QByteArray("</") + name + '>'};
-    }
-    if (tag.startsWith("!--"))
-        return {HtmlEnd::Comment, {}};
-    if (tag.startsWith("?"))
-        return {HtmlEnd::Instruction, {}};
-    if (tag.startsWith("![CDATA["))
-        return {HtmlEnd::Cdata, {}};
-    if (tag.size() > 1 && tag[0] == '!' && ((tag[1] >= 'A' && tag[1] <= 'Z')))
-        return {HtmlEnd::Declaration, {}};
-    const QByteArrayView name = tag.startsWith('/') ? tag.sliced(1) : tag;
-    for (const char *block : blockTags) {
-        const qsizetype length = qsizetype(std::strlen(block));
-        if (startsWithNoCase(name, block) && endsName(name, length))
-            return {HtmlEnd::Blank, {}};
-    }
-    return {};
-}
-
-bool containsNoCase(QByteArrayView text, QByteArrayView needle)
-{
-    for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
-        if (startsWithNoCase(text.sliced(i), needle.toByteArray().constData()))
-            return true;
-    }
-    return false;
-}
-
-bool htmlEndsIn(QByteArrayView line, const HtmlStart &html)
-{
-    switch (html.end) {
-    case HtmlEnd::Comment:
-        return line.contains("-->");
-    case HtmlEnd::Instruction:
-        return line.contains("?>");
-    case HtmlEnd::Declaration:
-        return line.contains('>');
-    case HtmlEnd::Cdata:
-        return line.contains("]]>");
-    case HtmlEnd::Raw:
-        return containsNoCase(line, html.rawClose);
-    case HtmlEnd::Blank:
-    case HtmlEnd::None:
-        break;
-    }
-    return false;
-}
-
 struct Fence {
     char character = 0;
     qsizetype length = 0;
@@ -411,8 +316,8 @@ private:
             }
             m_fence = {};
         }
-        if (m_html.end != HtmlEnd::None) {
-            if (m_html.end == HtmlEnd::Blank) {
+        if (m_html.end != HtmlBlockEnd::None) {
+            if (m_html.end == HtmlBlockEnd::Blank) {
                 if (isBlank(rest) || prefix.quotes < m_htmlQuotes) {
                     m_html = {};
                 } else {
@@ -420,7 +325,7 @@ private:
                 }
             } else {
                 if (prefix.quotes >= m_htmlQuotes) {
-                    if (htmlEndsIn(line, m_html))
+                    if (htmlBlockClosesIn(line, m_html))
                         m_html = {};
                     return;
                 }
@@ -468,10 +373,10 @@ private:
             m_tableColumns = 0;
             return;
         }
-        if (const HtmlStart html = htmlStartOf(rest); html.end != HtmlEnd::None) {
+        if (const HtmlBlockStart html = htmlBlockStartOf(rest); html.end != HtmlBlockEnd::None) {
             m_paragraph = {};
             m_tableColumns = 0;
-            if (html.end == HtmlEnd::Blank || !htmlEndsIn(rest, html)) {
+            if (html.end == HtmlBlockEnd::Blank || !htmlBlockClosesIn(rest, html)) {
                 m_html = html;
                 m_htmlQuotes = prefix.quotes;
             }
@@ -601,7 +506,7 @@ private:
     bool m_changed = false;
 
     Fence m_fence;
-    HtmlStart m_html;
+    HtmlBlockStart m_html;
     int m_htmlQuotes = 0;
     bool m_indentedCode = false;
     bool m_previousBlank = true;

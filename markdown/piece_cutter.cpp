@@ -1,28 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "piece_cutter.h"
 
+#include "html_block_start.h"
+
 #include <QtGlobal>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace markdown {
 namespace {
-
-bool startsWithNoCase(QByteArrayView text, const char *prefix)
-{
-    const qsizetype length = qsizetype(std::strlen(prefix));
-    return text.size() >= length &&
-           QByteArrayView(prefix, length).compare(text.first(length), Qt::CaseInsensitive) == 0;
-}
-
-bool containsNoCase(QByteArrayView text, QByteArrayView needle)
-{
-    for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
-        if (needle.compare(text.sliced(i, needle.size()), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 bool isBlank(QByteArrayView line)
 {
@@ -117,31 +104,11 @@ Definition definitionAt(QByteArrayView line)
     return Definition::None;
 }
 
-// For an HTML block that a blank line does not end (<pre>, <script>, <style>, <textarea>,
-// comments, processing instructions, declarations, CDATA): what ends it. Empty otherwise.
-QByteArray htmlBlockEnd(QByteArrayView line)
+// The HTML block opened on the line that a blank line does not end (<pre>, a comment...), if any.
+HtmlBlockStart rawHtmlBlockAt(QByteArrayView line)
 {
-    qsizetype i = 0;
-    while (i < line.size() && i < 4 && line[i] == ' ')
-        ++i;
-    if (i > 3 || i == line.size() || line[i] != '<')
-        return {};
-    const QByteArrayView tag = line.sliced(i + 1);
-    for (const char *name : {"pre", "script", "style", "textarea"}) {
-        const qsizetype length = qsizetype(std::strlen(name));
-        if (startsWithNoCase(tag, name) && (tag.size() == length || tag[length] == ' ' ||
-                                            tag[length] == '\t' || tag[length] == '>'))
-            return QByteArray("</") + name + '>';
-    }
-    if (tag.startsWith("!--"))
-        return "-->";
-    if (tag.startsWith("![CDATA["))
-        return "]]>";
-    if (tag.startsWith('?'))
-        return "?>";
-    if (tag.size() > 1 && tag[0] == '!' && tag[1] >= 'A' && tag[1] <= 'Z')
-        return ">";
-    return {};
+    HtmlBlockStart html = htmlBlockStartOf(line);
+    return html.end == HtmlBlockEnd::Blank ? HtmlBlockStart() : html;
 }
 
 struct Fence {
@@ -231,26 +198,7 @@ bool opensTaggedBlock(QByteArrayView line)
             break;
         }
     }
-    if (nameEnd < text.size() && text[nameEnd] != ' ' && text[nameEnd] != '\t' &&
-        text[nameEnd] != '>' && text[nameEnd] != '/')
-        return false;
-    static const char *const blockNames[] = {
-        "address", "article", "aside",    "base",     "basefont", "blockquote", "body",
-        "caption", "center",  "col",      "colgroup", "dd",       "details",    "dialog",
-        "dir",     "div",     "dl",       "dt",       "fieldset", "figcaption", "figure",
-        "footer",  "form",    "frame",    "frameset", "h1",       "h2",         "h3",
-        "h4",      "h5",      "h6",       "head",     "header",   "hr",         "html",
-        "iframe",  "legend",  "li",       "link",     "main",     "menu",       "menuitem",
-        "meta",    "nav",     "noframes", "ol",       "optgroup", "option",     "p",
-        "param",   "search",  "section",  "source",   "summary",  "table",      "tbody",
-        "td",      "tfoot",   "th",       "thead",    "title",    "tr",         "track",
-        "ul"};
-    const QByteArrayView name = text.sliced(nameStart, nameEnd - nameStart);
-    for (const char *blockName : blockNames) {
-        if (name.compare(QByteArrayView(blockName), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return htmlBlockStartOf(line).end == HtmlBlockEnd::Blank;
 }
 
 // The indentation of the first line that is not blank.
@@ -307,7 +255,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     std::vector<qsizetype> candidates; // where a piece may start
     char fence = 0;                    // '`' or '~' while a fenced code block is open
     qsizetype fenceLength = 0;
-    QByteArray htmlEnd;      // while inside an HTML block that ends with this
+    HtmlBlockStart html;     // while inside an HTML block that a blank line does not end
     bool justClosed = false; // the line before closed a fence or an HTML block
     // After a line that may open an HTML block that a blank line ends, up to the next blank line:
     // that block, or a paragraph.
@@ -337,7 +285,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
                 line.startsWith("[^") && definitionAt(line) == Definition::Footnote;
             const bool ends = !text.isEmpty() && indent < 4 &&
                               (previousBlank || isAtxHeading(line) || opensFence(line).character ||
-                               !htmlBlockEnd(line).isEmpty() || opensNote);
+                               rawHtmlBlockAt(line).end != HtmlBlockEnd::None || opensNote);
             if (!ends) {
                 if (troublesInNote(text))
                     return Cuts();
@@ -358,27 +306,28 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             closed = closesFence(line, fence, fenceLength);
             if (closed)
                 fence = 0;
-        } else if (!htmlEnd.isEmpty()) {
-            closed = containsNoCase(line, htmlEnd);
+        } else if (html.end != HtmlBlockEnd::None) {
+            closed = htmlBlockClosesIn(line, html);
             if (closed)
-                htmlEnd.clear();
+                html = {};
         } else if (tagged && !isBlank(line)) {
             // A fence, an HTML block left open or a definition here would be plain HTML in the
             // one and open a block in the other.
             if (opensFence(line).character || line.contains("]:"))
                 return Cuts();
-            if (const QByteArray ending = htmlBlockEnd(line);
-                !ending.isEmpty() && !containsNoCase(line.sliced(line.indexOf('<') + 1), ending))
+            if (const HtmlBlockStart opened = rawHtmlBlockAt(line);
+                opened.end != HtmlBlockEnd::None &&
+                !htmlBlockClosesIn(line.sliced(line.indexOf('<') + 1), opened))
                 return Cuts();
         } else if (const auto [character, length] = opensFence(line); character) {
             fence = character;
             fenceLength = length;
             definitions = false;
-        } else if (const QByteArray ending = htmlBlockEnd(line); !ending.isEmpty()) {
+        } else if (HtmlBlockStart opened = rawHtmlBlockAt(line); opened.end != HtmlBlockEnd::None) {
             const qsizetype opener = line.indexOf('<');
-            closed = containsNoCase(line.sliced(opener + 1), ending);
+            closed = htmlBlockClosesIn(line.sliced(opener + 1), opened);
             if (!closed)
-                htmlEnd = ending;
+                html = std::move(opened);
             definitions = false;
         } else {
             blank = isBlank(line);
@@ -424,7 +373,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         if (wasDefinitions && !definitions)
             cuts.prelude.append('\n');
         previousBlank = blank;
-        previousHeading = !fence && htmlEnd.isEmpty() && isAtxHeading(line);
+        previousHeading = !fence && html.end == HtmlBlockEnd::None && isAtxHeading(line);
         justClosed = closed;
         start = end + 1;
     }
