@@ -40,14 +40,10 @@ bool startsParagraph(QByteArrayView line)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;
 }
 
-enum class Definition { None, AtMargin, Nested, Footnote, NestedFootnote };
-
-// Whether the line opens like a link reference definition ("[label]:") or a footnote
-// ("[^label]:"): at the margin, or after block quote or list markers or deeper indentation.
-// A "]:" anywhere else opens nothing.
-Definition definitionAt(QByteArrayView line)
+// Where the text of the line starts after block quote and list markers; `nested` tells whether
+// there were any, or deeper indentation.
+qsizetype afterContainerMarkers(QByteArrayView line, bool *nested)
 {
-    bool nested = false;
     qsizetype i = 0;
     for (;;) {
         qsizetype spaces = 0;
@@ -56,16 +52,16 @@ Definition definitionAt(QByteArrayView line)
             ++spaces;
         }
         if (spaces > 3)
-            nested = true;
+            *nested = true;
         if (i < line.size() && line[i] == '>') {
             ++i;
-            nested = true;
+            *nested = true;
             continue;
         }
         if (i + 1 < line.size() && (line[i] == '-' || line[i] == '+' || line[i] == '*') &&
             (line[i + 1] == ' ' || line[i + 1] == '\t')) {
             i += 2;
-            nested = true;
+            *nested = true;
             continue;
         }
         qsizetype digits = i;
@@ -75,11 +71,23 @@ Definition definitionAt(QByteArrayView line)
             (line[digits] == '.' || line[digits] == ')') &&
             (line[digits + 1] == ' ' || line[digits + 1] == '\t')) {
             i = digits + 2;
-            nested = true;
+            *nested = true;
             continue;
         }
         break;
     }
+    return i;
+}
+
+enum class Definition { None, AtMargin, Nested, Footnote, NestedFootnote };
+
+// Whether the line opens like a link reference definition ("[label]:") or a footnote
+// ("[^label]:"): at the margin, or after block quote or list markers or deeper indentation.
+// A "]:" anywhere else opens nothing.
+Definition definitionAt(QByteArrayView line)
+{
+    bool nested = false;
+    qsizetype i = afterContainerMarkers(line, &nested);
     if (i + 1 >= line.size() || line[i] != '[')
         return Definition::None;
     const bool footnote = line[i + 1] == '^';
@@ -102,6 +110,14 @@ Definition definitionAt(QByteArrayView line)
         }
     }
     return Definition::None;
+}
+
+// A line that opens a label that it does not close: a definition may end on a line below.
+bool opensLabel(QByteArrayView line)
+{
+    bool nested = false;
+    const qsizetype i = afterContainerMarkers(line, &nested);
+    return i < line.size() && line[i] == '[' && line.indexOf(']', i) < 0;
 }
 
 // The HTML block opened on the line that a blank line does not end (<pre>, a comment...), if any.
@@ -265,6 +281,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     bool definitions = false; // inside a run of link reference definitions
     QByteArray notes;         // the footnote definitions, in document order
     bool inNote = false;      // inside a footnote definition
+    bool openLabel = false;   // a line above opened a label that no ']' has closed yet
     for (qsizetype start = 0; start < size;) {
         const char *newline = static_cast<const char *>(std::memchr(s + start, '\n', size - start));
         const qsizetype end = newline ? newline - s : size;
@@ -338,6 +355,10 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             } else if (line.contains("]:")) {
                 switch (definitionAt(line)) {
                 case Definition::None:
+                    // The end of a label begun on a line above: a definition the prelude
+                    // would miss.
+                    if (openLabel)
+                        return Cuts();
                     break;
                 case Definition::AtMargin:
                     // After a blank line or a block that has ended, it opens a paragraph
@@ -368,6 +389,10 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
                 cuts.prelude.append(line.data(), line.size()).append('\n');
             if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
                 candidates.push_back(start);
+            if (blank || heading)
+                openLabel = false;
+            else if (line.contains('[') || line.contains(']'))
+                openLabel = opensLabel(line);
         }
         // A blank line after each run, which ends its paragraph in the prelude too.
         if (wasDefinitions && !definitions)

@@ -976,6 +976,11 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
     QTest::newRow("']:' within lines, a definition after a comment")
         << QStringLiteral("# A\n\n[x] `a[]: b` [y][z]: w\n- `[q]: r`\n\n# B\n\n<!-- c -->\n"
                           "[x]: /u\n\n# C\n\n[x]\n");
+    QTest::newRow("a label over two and three lines")
+        << QStringLiteral("# A\n\n[r k] [a b c] [q z]\n\n# B\n\n[r\nk]: /one\n\n# C\n\n"
+                          "[a\nb\nc]: /two\n\n> [q\n> z]: /three\n\n# D\n\n[r k] [a b c] [q z]\n");
+    QTest::newRow("a link over two lines, then a colon")
+        << QStringLiteral("# A\n\n[x]\n\n# B\n\nsee [the\nlink][x]: it\n\n[x]: /u\n\n# C\n\n[x]\n");
     QTest::newRow("a definition right after a heading")
         << QStringLiteral("# A\n\n[x]\n\n# B\n[x]: /u\n\n# C\n\n[x]\n");
     QTest::newRow("footnote definition after a link definition")
