@@ -106,7 +106,12 @@ Document parse(QStringView text, std::stop_token stop)
 {
     // Every piece is read after the prelude of definitions: pieces are made larger than it by
     // far, so that it costs little.
-    return parseText(text.toUtf8(), defaultPieceBytes, 8, std::move(stop), ParseBudget());
+    return parse(text.toUtf8(), std::move(stop));
+}
+
+Document parse(QByteArray utf8, std::stop_token stop)
+{
+    return parseText(std::move(utf8), defaultPieceBytes, 8, std::move(stop), ParseBudget());
 }
 
 } // namespace markdown

@@ -4,6 +4,7 @@
 #include "document.h"
 #include "parse_budget.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
 #include <stop_token>
@@ -25,6 +26,9 @@ inline constexpr qsizetype defaultPieceBytes = 256 * 1024;
 Document parse(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes,
                std::stop_token stop = {}, const ParseBudget &budget = {});
 Document parse(QStringView text, std::stop_token stop = {});
+// The text overload for text in UTF-8 already, as a file holds it: the same document, without
+// a conversion of the whole text first.
+Document parse(QByteArray utf8, std::stop_token stop);
 
 // How many pieces parse() reads the text in, with pieces of about pieceBytes.
 int pieceCount(QByteArrayView utf8, qsizetype pieceBytes = defaultPieceBytes);

@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -87,17 +88,18 @@ MarkdownDocument FileService::readNow(const QString &path)
         throw fileError(path, file.errorString());
     }
 
-    return MarkdownDocument{path, decodeUtf8(bytes, path)};
+    QString content = decodeUtf8(bytes, path);
+    return MarkdownDocument{path, std::move(content), std::move(bytes)};
 }
 
-QString FileService::decodeUtf8(const QByteArray &bytes, const QString &path)
+QString FileService::decodeUtf8(QByteArray &bytes, const QString &path)
 {
     // Drop one leading byte-order mark ourselves and have the decoder keep everything else, so
     // exactly one is removed.
-    QByteArrayView data(bytes);
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        data = data.sliced(3);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes.remove(0, 3);
     }
+    const QByteArrayView data(bytes);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
     QString content = decoder.decode(data);

@@ -9,6 +9,7 @@
 struct MarkdownDocument {
     QString path;    // exactly as given to the read
     QString content; // the whole file, decoded as UTF-8
+    QByteArray utf8; // the same text as read, for the parser: valid UTF-8, no byte-order mark
     // The text after the last separator of path: a backslash always, and also "/" where that is
     // the system's own separator. A path ending in a separator gives "".
     QString fileName() const;
@@ -29,7 +30,7 @@ public:
     // The same work, on the calling thread. A leading byte-order mark is dropped; any byte
     // sequence that is not valid UTF-8 fails the whole read.
     static MarkdownDocument readNow(const QString &path);
-    // The decoding step of a read: drops one leading byte-order mark and throws Error, naming
-    // path, when the bytes are not valid UTF-8.
-    static QString decodeUtf8(const QByteArray &bytes, const QString &path);
+    // The decoding step of a read: drops one leading byte-order mark from the bytes and throws
+    // Error, naming path, when they are not valid UTF-8.
+    static QString decodeUtf8(QByteArray &bytes, const QString &path);
 };

@@ -176,11 +176,11 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
             co_return;
         // A page gone meanwhile still has the file counted as opened; a newer load has not.
         // Large texts are parsed off the UI thread and swapped in whole.
-        const QString content = document.content;
+        const QByteArray utf8 = document.utf8;
         // Named, not a temporary: GCC 12 mishandles temporaries that live across co_await.
         QFuture<std::shared_ptr<const markdown::Document>> parsing =
-            QtConcurrent::run(&markdown::parsePool(), [content, stop] {
-                return std::make_shared<const markdown::Document>(markdown::parse(content, stop));
+            QtConcurrent::run(&markdown::parsePool(), [utf8, stop] {
+                return std::make_shared<const markdown::Document>(markdown::parse(utf8, stop));
             });
         auto parsed = co_await parsing;
         if (self && m_loadTicket != ticket)

@@ -138,7 +138,7 @@ void TestFileService::fileName()
 {
     QFETCH(QString, path);
     QFETCH(QString, expected);
-    QCOMPARE((MarkdownDocument{path, QString()}.fileName()), expected);
+    QCOMPARE((MarkdownDocument{path, QString(), QByteArray()}.fileName()), expected);
 }
 
 void TestFileService::readsValidFiles_data()
@@ -174,6 +174,7 @@ void TestFileService::readsValidFiles()
     const MarkdownDocument document = QCoro::waitFor(FileService::read(path));
     QCOMPARE(document.path, path);
     QCOMPARE(document.content, content);
+    QCOMPARE(document.utf8, content.toUtf8());
     QCOMPARE(document.fileName(), QStringLiteral("doc.md"));
 }
 
