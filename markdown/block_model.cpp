@@ -241,10 +241,14 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
         map.insert(QStringLiteral("continuesBelow"), list.continuesBelow);
         break;
     }
-    case Node::Kind::ListItem:
+    case Node::Kind::ListItem: {
+        const auto &item = node.as<Node::ListItem>();
         // The delegate reads 0 (no box), 1 (open) or 2 (done).
-        map.insert(QStringLiteral("task"), int(node.as<Node::ListItem>().task));
+        map.insert(QStringLiteral("task"), int(item.task));
+        map.insert(QStringLiteral("continuesAbove"), item.continuesAbove);
+        map.insert(QStringLiteral("continuesBelow"), item.continuesBelow);
         break;
+    }
     case Node::Kind::Code: {
         const auto &code = node.as<Node::Code>();
         map.insert(QStringLiteral("language"), code.language);

@@ -102,8 +102,9 @@ void addBlock(const Node &node, BlockShape &shape)
     case Node::Kind::List:
         for (const Node &item : node.children) {
             addChildren(item, shape);
-            shape.fixedHeight +=
-                Style::itemSpacing - (node.as<Node::List>().tight ? nestedSpacing : 0);
+            const bool spaced = !item.as<Node::ListItem>().continuesBelow;
+            shape.fixedHeight += float(spaced) * Style::itemSpacing -
+                                 (node.as<Node::List>().tight ? nestedSpacing : 0);
         }
         break;
     case Node::Kind::Quote:

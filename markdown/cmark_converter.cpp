@@ -151,39 +151,109 @@ Document CmarkConverter::convert(cmark_node *root)
     return std::move(m_document);
 }
 
-// A long list becomes one block per blockParts::listItems items, numbered on, so the view lays
-// out only the part in sight.
+namespace {
+
+Node::List listHead(cmark_node *list)
+{
+    Node::List head;
+    head.ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
+    head.start = head.ordered ? cmark_node_get_list_start(list) : 1;
+    head.tight = cmark_node_get_list_tight(list) != 0;
+    return head;
+}
+
+Node::ListItem itemHead(cmark_node *item)
+{
+    Node::ListItem head;
+    if (isTypeString(item, "tasklist"))
+        head.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? Node::Task::Done
+                                                                         : Node::Task::Open;
+    return head;
+}
+
+} // namespace
+
+// A long list becomes one block per blockParts::listItems items, counted at any depth, so the
+// view lays out only the part in sight: a table of contents is often one item holding all the
+// others.
 void CmarkConverter::pushList(cmark_node *list)
 {
-    Node block;
-    int number = 0;
+    m_listPart = Node{listHead(list), {}};
+    m_partItems = 0;
+    addListItems(list, m_listPart, 1);
+    m_document.blocks.push_back(std::move(m_listPart));
+}
+
+// Adds the items of `list` to `part`, the list's node in the open top-level part; what the items
+// hold is converted at `depth`.
+void CmarkConverter::addListItems(cmark_node *list, Node &part, int depth)
+{
+    // The open lists are reached by level: a cut puts new nodes in their place.
+    const std::size_t level = m_openLists.size();
+    m_openLists.push_back({&part, nullptr, part.as<Node::List>(), part.as<Node::List>().start});
     for (cmark_node *item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
-        if (block.children.size() == blockParts::listItems) {
-            block.as<Node::List>().continuesBelow = true;
-            m_document.blocks.push_back(std::move(block));
-            m_blockIndex = int(m_document.blocks.size());
+        if (m_partItems >= blockParts::listItems && !m_openLists[level].list->children.empty())
+            cutListPart();
+        ++m_partItems;
+        std::vector<Node> &items = m_openLists[level].list->children;
+        items.push_back(Node{itemHead(item), {}});
+        m_openLists[level].item = &items.back();
+        for (cmark_node *child = cmark_node_first_child(item); child;
+             child = cmark_node_next(child)) {
+            const cmark_node_type type = cmark_node_get_type(child);
+            if (type == CMARK_NODE_FOOTNOTE_DEFINITION)
+                continue;
+            if (type == CMARK_NODE_LIST && depth < maxContainerDepth) {
+                std::vector<Node> &blocks = m_openLists[level].item->children;
+                blocks.push_back(Node{listHead(child), {}});
+                addListItems(child, blocks.back(), depth + 1);
+                continue;
+            }
+            Node block = convertBlock(child, depth);
+            m_openLists[level].item->children.push_back(std::move(block));
         }
-        if (block.children.empty()) {
-            Node::List head;
-            head.ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
-            head.start = head.ordered ? cmark_node_get_list_start(list) + number : 1;
-            head.tight = cmark_node_get_list_tight(list) != 0;
-            head.continuesAbove = number > 0;
-            block = Node{head, {}};
-        }
-        block.children.push_back(convertListItem(item, 1));
-        ++number;
+        if (m_openLists[level].head.ordered)
+            ++m_openLists[level].number;
     }
-    m_document.blocks.push_back(std::move(block));
+    m_openLists.pop_back();
+}
+
+// Ends the top-level part before the next item of the innermost open list. The next part opens
+// the same lists again, in items that go on from the part above and show no marker.
+void CmarkConverter::cutListPart()
+{
+    const std::size_t innermost = m_openLists.size() - 1;
+    for (std::size_t level = 0; level <= innermost; ++level) {
+        m_openLists[level].list->as<Node::List>().continuesBelow = true;
+        if (level < innermost)
+            m_openLists[level].item->as<Node::ListItem>().continuesBelow = true;
+    }
+    m_document.blocks.push_back(std::move(m_listPart));
+    m_blockIndex = int(m_document.blocks.size());
+
+    Node *list = &m_listPart;
+    for (std::size_t level = 0;; ++level) {
+        OpenList &open = m_openLists[level];
+        Node::List head = open.head;
+        head.start = open.number;
+        head.continuesAbove = true;
+        *list = Node{head, {}};
+        open.list = list;
+        if (level == innermost)
+            break;
+        Node::ListItem goingOn;
+        goingOn.continuesAbove = true;
+        list->children.push_back(Node{goingOn, {}});
+        open.item = &list->children.back();
+        open.item->children.emplace_back();
+        list = &open.item->children.back();
+    }
+    m_partItems = 0;
 }
 
 Node CmarkConverter::convertListItem(cmark_node *item, int depth)
 {
-    Node::ListItem data;
-    if (isTypeString(item, "tasklist"))
-        data.task = cmark_gfm_extensions_get_tasklist_item_checked(item) ? Node::Task::Done
-                                                                         : Node::Task::Open;
-    Node entry{data, {}};
+    Node entry{itemHead(item), {}};
     convertBlocks(item, entry.children, depth);
     return entry;
 }
@@ -221,12 +291,7 @@ Node CmarkConverter::convertBlock(cmark_node *node, int depth)
     case CMARK_NODE_LIST: {
         if (depth >= maxContainerDepth)
             return flatten(node);
-        Node::List list;
-        list.ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
-        if (list.ordered)
-            list.start = cmark_node_get_list_start(node);
-        list.tight = cmark_node_get_list_tight(node) != 0;
-        Node block{list, {}};
+        Node block{listHead(node), {}};
         for (cmark_node *item = cmark_node_first_child(node); item; item = cmark_node_next(item))
             block.children.push_back(convertListItem(item, depth + 1));
         return block;

@@ -28,6 +28,8 @@ public:
 
 private:
     void pushList(cmark_node *list);
+    void addListItems(cmark_node *list, Node &part, int depth);
+    void cutListPart();
     Node convertListItem(cmark_node *item, int depth);
     void convertBlocks(cmark_node *parent, std::vector<Node> &out, int depth);
     Node convertBlock(cmark_node *node, int depth);
@@ -48,6 +50,17 @@ private:
     std::vector<std::vector<int>> m_citations; // by footnote number - 1: the citing blocks
     std::vector<std::size_t> m_cuts;           // of the top-level paragraph just converted
     int m_blockIndex = 0;                      // the top-level block being converted
+    // The top-level list being converted, in parts: the part being filled, its items at any
+    // depth, and by level of nesting the lists open in it.
+    struct OpenList {
+        Node *list; // in m_listPart
+        Node *item; // the list's last item
+        Node::List head;
+        int number; // of that item, or of the next one between items
+    };
+    Node m_listPart;
+    std::size_t m_partItems = 0;
+    std::vector<OpenList> m_openLists;
     Document m_document;
 };
 

@@ -83,6 +83,10 @@ struct Node {
     };
     struct ListItem {
         Task task = Task::None;
+        // In a list that comes in parts: the item goes on from the part above (its marker was
+        // shown there), or on in the part below (its space after it comes there).
+        bool continuesAbove = false;
+        bool continuesBelow = false;
         bool operator==(const ListItem &) const = default;
     };
     struct Quote {

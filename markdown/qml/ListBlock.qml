@@ -22,7 +22,9 @@ Column {
             readonly property bool rightToLeft: modelData.rightToLeft
             objectName: "listItem"
             width: root.width
-            bottomPadding: MarkdownStyle.itemSpacing
+            // An item cut between two parts of a long list shows its marker in the first and
+            // the space after it in the last.
+            bottomPadding: modelData.continuesBelow ? 0 : MarkdownStyle.itemSpacing
             layoutDirection: rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
             Item {
@@ -39,7 +41,7 @@ Column {
                     anchors.rightMargin: MarkdownStyle.markerGap
                     font.pixelSize: MarkdownStyle.paragraphSize
                     color: MarkdownStyle.textColor
-                    visible: item.modelData.task === 0
+                    visible: item.modelData.task === 0 && !item.modelData.continuesAbove
                     textFormat: Text.RichText
                     // Set as its item's first line is, so that the two share a baseline.
                     text: MarkdownStyle.textBlock(

@@ -23,6 +23,8 @@ using markdown::Inline;
 using markdown::Node;
 using markdown::Segment;
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString kindName(Node::Kind kind)
@@ -168,6 +170,8 @@ private slots:
     void blockNumbering();
     void largeBlocksComeInParts_data();
     void largeBlocksComeInParts();
+    void nestedListsComeInParts_data();
+    void nestedListsComeInParts();
     void headings_data();
     void headings();
     void headingKeepsFormatting();
@@ -336,6 +340,82 @@ void TestMarkdownBlocks::largeBlocksComeInParts()
                                               markdown.startsWith(u'`') ? -3 : -2);
         QCOMPARE(code.chopped(1), body);
     }
+}
+
+// A list block as an outline: "3.[" for a list numbered from 3, items by their text, "~" for an
+// item that goes on from the part above, "+" after one that goes on in the part below.
+QString outline(const Node &list)
+{
+    const auto &head = list.as<Node::List>();
+    QString out = head.ordered ? QString::number(head.start) + QStringLiteral(".[") : u"["_s;
+    QStringList items;
+    for (const Node &item : list.children) {
+        const auto &data = item.as<Node::ListItem>();
+        QStringList parts;
+        for (const Node &child : item.children)
+            parts << (child.kind() == Node::Kind::List ? outline(child) : html(child.content()));
+        items << (data.continuesAbove ? u"~"_s : QString()) + parts.join(QLatin1Char(' ')) +
+                     (data.continuesBelow ? u"+"_s : QString());
+    }
+    return out + items.join(QLatin1Char(' ')) + QLatin1Char(']');
+}
+
+// Items are counted at any depth: a list of contents that is one item holding all the others
+// comes in parts too, each part opening the lists it stands in again.
+void TestMarkdownBlocks::nestedListsComeInParts_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("parts");
+
+    const auto items = [](const QString &indent, const QString &marker, int from, int to) {
+        QString s;
+        for (int i = from; i <= to; ++i)
+            s += indent + marker.arg(i) + QStringLiteral(" b%1\n").arg(i);
+        return s;
+    };
+    QTest::newRow("one item holding twelve")
+        << u"- A\n"_s + items(u"  "_s, u"-"_s, 1, 12) + u"- C\n"_s
+        << QStringList{u"[A [b1 b2 b3 b4 b5 b6 b7 b8 b9]+]"_s, u"[~[b10 b11 b12] C]"_s};
+    QTest::newRow("ordered, numbers go on at both levels")
+        << u"4. A\n"_s + items(u"   "_s, u"%1."_s, 1, 12) + u"5. C\n"_s
+        << QStringList{u"4.[A 1.[b1 b2 b3 b4 b5 b6 b7 b8 b9]+]"_s, u"4.[~10.[b10 b11 b12] C]"_s};
+    QTest::newRow("text after the nested list stays in its item")
+        << u"- A\n\n"_s + items(u"  "_s, u"-"_s, 1, 12) + u"\n  after\n- C\n"_s
+        << QStringList{u"[A [b1 b2 b3 b4 b5 b6 b7 b8 b9]+]"_s, u"[~[b10 b11 b12] after C]"_s};
+    QTest::newRow("three levels") << u"- A\n  - B\n"_s + items(u"    "_s, u"-"_s, 1, 20)
+                                  << QStringList{
+                                         u"[A [B [b1 b2 b3 b4 b5 b6 b7 b8]+]+]"_s,
+                                         u"[~[~[b9 b10 b11 b12 b13 b14 b15 b16 b17 b18]+]+]"_s,
+                                         u"[~[~[b19 b20]]]"_s};
+    QTest::newRow("a heading in the second part")
+        << u"- A\n"_s + items(u"  "_s, u"-"_s, 1, 12) + u"  - # Deep\n"_s
+        << QStringList{u"[A [b1 b2 b3 b4 b5 b6 b7 b8 b9]+]"_s, u"[~[b10 b11 b12 Deep]]"_s};
+    // A cut never leaves a nested list empty in the part above.
+    QTest::newRow("no cut before a nested list's first item")
+        << items(QString(), u"-"_s, 1, 9) + u"- A\n"_s + items(u"  "_s, u"-"_s, 10, 11)
+        << QStringList{u"[b1 b2 b3 b4 b5 b6 b7 b8 b9 A [b10]+]"_s, u"[~[b11]]"_s};
+}
+
+void TestMarkdownBlocks::nestedListsComeInParts()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, parts);
+    const Document document = markdown::parse(markdown);
+    QStringList outlines;
+    for (const Node &block : document.blocks) {
+        QCOMPARE(block.kind(), Node::Kind::List);
+        outlines << outline(block);
+    }
+    QCOMPARE(outlines, parts);
+    // The parts meet without space between blocks, and a heading inside counts the part it is in.
+    for (std::size_t i = 0; i < document.blocks.size(); ++i) {
+        const auto &list = document.blocks[i].as<Node::List>();
+        QCOMPARE(list.continuesAbove, i > 0);
+        QCOMPARE(list.continuesBelow, i + 1 < document.blocks.size());
+    }
+    for (const markdown::Heading &heading : document.headings)
+        QVERIFY(
+            outline(document.blocks[std::size_t(heading.blockIndex)]).contains(heading.plainText));
 }
 
 void TestMarkdownBlocks::headings_data()
