@@ -22,15 +22,23 @@ Error fileError(const QString &path, const QString &description)
 }
 
 // Errors cross back to the caller's thread as values: QFuture would wrap them in a type of its own.
-using ReadOutcome = std::variant<MarkdownDocument, Error>;
+template <typename T> using Outcome = std::variant<T, Error>;
 
-ReadOutcome readOutcome(const QString &path)
+template <typename T> Outcome<T> outcomeOf(T (*work)(const QString &), QString path)
 {
     try {
-        return FileService::readNow(path);
+        return work(path);
     } catch (const Error &error) {
         return error;
     }
+}
+
+template <typename T> T valueOf(Outcome<T> outcome)
+{
+    if (const Error *error = std::get_if<Error>(&outcome)) {
+        throw *error;
+    }
+    return std::get<T>(std::move(outcome));
 }
 
 } // namespace
@@ -70,6 +78,11 @@ QString FileService::dialogNameFilter()
 
 MarkdownDocument FileService::readNow(const QString &path)
 {
+    return MarkdownDocument{path, decode(readUtf8Now(path))};
+}
+
+QByteArray FileService::readUtf8Now(const QString &path)
+{
     // Opening a folder does not fail the same way everywhere; name it as the system would.
     if (QFileInfo(path).isDir()) {
         throw fileError(path, QStringLiteral("Is a directory"));
@@ -87,38 +100,38 @@ MarkdownDocument FileService::readNow(const QString &path)
     if (file.error() != QFileDevice::NoError) {
         throw fileError(path, file.errorString());
     }
-
-    QString content = decodeUtf8(bytes, path);
-    return MarkdownDocument{path, std::move(content), std::move(bytes)};
-}
-
-QString FileService::decodeUtf8(QByteArray &bytes, const QString &path)
-{
-    // Drop one leading byte-order mark ourselves and have the decoder keep everything else, so
-    // exactly one is removed.
+    // Exactly one byte-order mark is dropped: a second one is text.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
     }
-    const QByteArrayView data(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    QString content = decoder.decode(data);
-    if (decoder.hasError()) {
+    if (!QByteArrayView(bytes).isValidUtf8()) {
         throw Error(
             QStringLiteral("Failed to decode data using encoding 'utf-8' (path: %1)").arg(path));
     }
-    return content;
+    return bytes;
+}
+
+QString FileService::decode(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
 }
 
 QCoro::Task<MarkdownDocument> FileService::read(QString path)
 {
     // The future is a named local and is awaited on its own: GCC 12 mishandles temporaries that
     // live across a co_await inside one expression.
-    QFuture<ReadOutcome> future = QtConcurrent::run(readOutcome, path);
+    QFuture<Outcome<MarkdownDocument>> future =
+        QtConcurrent::run(outcomeOf<MarkdownDocument>, &FileService::readNow, path);
     co_await qCoro(future).waitForFinished();
-    ReadOutcome outcome = future.takeResult();
-    if (const Error *error = std::get_if<Error>(&outcome)) {
-        throw *error;
-    }
-    co_return std::get<MarkdownDocument>(std::move(outcome));
+    co_return valueOf(future.takeResult());
+}
+
+QCoro::Task<QByteArray> FileService::readUtf8(QString path)
+{
+    QFuture<Outcome<QByteArray>> future =
+        QtConcurrent::run(outcomeOf<QByteArray>, &FileService::readUtf8Now, path);
+    co_await qCoro(future).waitForFinished();
+    co_return valueOf(future.takeResult());
 }

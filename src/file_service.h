@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,6 @@
 struct MarkdownDocument {
     QString path;    // exactly as given to the read
     QString content; // the whole file, decoded as UTF-8
-    QByteArray utf8; // the same text as read, for the parser: valid UTF-8, no byte-order mark
     // The text after the last separator of path: a backslash always, and also "/" where that is
     // the system's own separator. A path ending in a separator gives "".
     QString fileName() const;
@@ -30,7 +31,11 @@ public:
     // The same work, on the calling thread. A leading byte-order mark is dropped; any byte
     // sequence that is not valid UTF-8 fails the whole read.
     static MarkdownDocument readNow(const QString &path);
-    // The decoding step of a read: drops one leading byte-order mark from the bytes and throws
-    // Error, naming path, when they are not valid UTF-8.
-    static QString decodeUtf8(QByteArray &bytes, const QString &path);
+    // The first half of a read, for a caller that can use the text before it is decoded (the
+    // parser reads UTF-8): the file's bytes, checked to be UTF-8, without a leading byte-order
+    // mark. Throws the same errors as read().
+    static QCoro::Task<QByteArray> readUtf8(QString path);
+    static QByteArray readUtf8Now(const QString &path);
+    // The second half: text that readUtf8() gave, decoded.
+    static QString decode(QByteArrayView utf8);
 };

@@ -171,18 +171,23 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         }
     };
     try {
-        const MarkdownDocument document = co_await FileService::read(path);
+        const QByteArray utf8 = co_await FileService::readUtf8(path);
         if (self && m_loadTicket != ticket)
             co_return;
         // A page gone meanwhile still has the file counted as opened; a newer load has not.
-        // Large texts are parsed off the UI thread and swapped in whole.
-        const QByteArray utf8 = document.utf8;
-        // Named, not a temporary: GCC 12 mishandles temporaries that live across co_await.
+        // Large texts are parsed off the UI thread and swapped in whole; the parser reads the
+        // UTF-8 while the text for the search is decoded beside it.
+        // Named, not temporaries: GCC 12 mishandles temporaries that live across co_await.
         QFuture<std::shared_ptr<const markdown::Document>> parsing =
             QtConcurrent::run(&markdown::parsePool(), [utf8, stop] {
                 return std::make_shared<const markdown::Document>(markdown::parse(utf8, stop));
             });
+        QFuture<QString> decoding = QtConcurrent::run([utf8] { return FileService::decode(utf8); });
         auto parsed = co_await parsing;
+        if (self && m_loadTicket != ticket)
+            co_return;
+        QString content = co_await decoding;
+        const MarkdownDocument document{path, std::move(content)};
         if (self && m_loadTicket != ticket)
             co_return;
         // The document is read: a list that cannot be stored must not keep it from the reader.

@@ -138,7 +138,7 @@ void TestFileService::fileName()
 {
     QFETCH(QString, path);
     QFETCH(QString, expected);
-    QCOMPARE((MarkdownDocument{path, QString(), QByteArray()}.fileName()), expected);
+    QCOMPARE((MarkdownDocument{path, QString()}.fileName()), expected);
 }
 
 void TestFileService::readsValidFiles_data()
@@ -174,7 +174,8 @@ void TestFileService::readsValidFiles()
     const MarkdownDocument document = QCoro::waitFor(FileService::read(path));
     QCOMPARE(document.path, path);
     QCOMPARE(document.content, content);
-    QCOMPARE(document.utf8, content.toUtf8());
+    // The parser's half of a read gives the same text.
+    QCOMPARE(QCoro::waitFor(FileService::readUtf8(path)), content.toUtf8());
     QCOMPARE(document.fileName(), QStringLiteral("doc.md"));
 }
 
