@@ -8,7 +8,7 @@
 // A top-level block is laid out whole, on the UI thread, once any of it nears the viewport. So
 // large ones become several top-level blocks: a paragraph at the cuts its rich text was made
 // with, code and HTML blocks every few hundred lines, tables every few hundred cells under the
-// header row again, lists every ten items.
+// header row again, lists every ten items counted at any depth.
 namespace markdown::blockParts {
 
 inline constexpr std::size_t listItems = 10;
