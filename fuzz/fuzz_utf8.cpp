@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The strict UTF-8 decoding of file contents, against a validity check of our own.
+// The strict UTF-8 check and decoding of file contents, against a validity check of our own.
 #include "error.h"
 #include "file_service.h"
 
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString path = QStringLiteral("C:\\docs\\fuzz.md");
     try {
-        const QString content = FileService::decodeUtf8(bytes, path);
+        const QString content = FileService::decode(FileService::checkedUtf8(bytes, path));
         check(wellFormed);
         // Nothing is replaced or lost: the text encodes back to the same bytes.
         check(content.toUtf8() == bytes.sliced(qsizetype(skip)));

@@ -100,6 +100,11 @@ QByteArray FileService::readUtf8Now(const QString &path)
     if (file.error() != QFileDevice::NoError) {
         throw fileError(path, file.errorString());
     }
+    return checkedUtf8(std::move(bytes), path);
+}
+
+QByteArray FileService::checkedUtf8(QByteArray bytes, const QString &path)
+{
     // Exactly one byte-order mark is dropped: a second one is text.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);

@@ -36,6 +36,9 @@ public:
     // mark. Throws the same errors as read().
     static QCoro::Task<QByteArray> readUtf8(QString path);
     static QByteArray readUtf8Now(const QString &path);
+    // The check of a read, on bytes as a file holds them: drops one leading byte-order mark and
+    // throws Error, naming path, when they are not valid UTF-8.
+    static QByteArray checkedUtf8(QByteArray bytes, const QString &path);
     // The second half: text that readUtf8() gave, decoded.
     static QString decode(QByteArrayView utf8);
 };
