@@ -22,32 +22,45 @@ Item {
 
     // On the view it is laid out at once; within a screen of it, when the view gets to it, one
     // part at a time, so that a jump into a long table or code block does not lay out three
-    // screens of it in one frame.
+    // screens of it in one frame. Where its block will stand is known only once the view has
+    // placed it: until then the view asks again on its next turn.
     function reveal() {
         const place = nearness()
         if (place === 2)
             shown = true
-        else if (place === 1)
+        else if (place !== 0)
             view.revealSoon(root)
     }
-    // The view's turn for it: true when it laid itself out.
-    function revealQueued() {
-        if (nearness() === 0)
-            return false
-        shown = true
-        return true
-    }
-    // 2 on the view, 1 within a screen above or two below it, 0 further or already shown.
+    // 2 on the view, 1 within a screen above or two below it, 0 further or already shown, -1 not
+    // yet placed by the view.
     function nearness() {
         if (shown || !view || !parent)
             return 0
+        const queues = typeof view.revealSoon === "function"
+        if (queues && !placed())
+            return -1
         const viewY = view.contentY
         const top = parent.mapToItem(view.contentItem, 0, Math.max(y, lowestY)).y
         if (top + height > viewY && top < viewY + view.height)
             return 2
         if (top + height > viewY - view.height && top < viewY + 2 * view.height)
-            return typeof view.revealSoon === "function" ? 1 : 2
+            return queues ? 1 : 2
         return 0
+    }
+
+    // The view's top-level item it is in. A new one is made at the top of the view's content
+    // and moved to its place only once it is complete.
+    property Item block: null
+    function placed() {
+        if (!block) {
+            let item = root
+            while (item.parent && item.parent !== view.contentItem)
+                item = item.parent
+            if (!item.parent)
+                return false
+            block = item
+        }
+        return view.itemAtIndex(block.index) === block
     }
 
     height: shown ? contentHeight : expectedHeight

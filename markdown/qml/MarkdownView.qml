@@ -122,7 +122,7 @@ ListView {
     }
 
     // Parts of long blocks (LazyChunk) near the view but not on it, laid out one per turn of the
-    // event loop, nearest first as they came.
+    // event loop, nearest first as they came; any that the view has come to, all at once.
     property var chunksToReveal: []
     function revealSoon(chunk) {
         if (chunksToReveal.indexOf(chunk) < 0)
@@ -133,13 +133,24 @@ ListView {
         id: revealTimer
         interval: 0
         onTriggered: {
-            while (root.chunksToReveal.length > 0) {
-                const chunk = root.chunksToReveal.shift()
+            const kept = []
+            let next = null
+            for (const chunk of root.chunksToReveal) {
                 // One that went with its document while it waited is passed over.
-                if (chunk && typeof chunk.revealQueued === "function" && chunk.revealQueued())
-                    break
+                if (!chunk || typeof chunk.nearness !== "function")
+                    continue
+                const place = chunk.nearness()
+                if (place === 2)
+                    chunk.shown = true
+                else if (place === 1 && !next)
+                    next = chunk
+                else if (place !== 0)
+                    kept.push(chunk)
             }
-            if (root.chunksToReveal.length > 0)
+            if (next)
+                next.shown = true
+            root.chunksToReveal = kept
+            if (kept.length > 0)
                 start()
         }
     }

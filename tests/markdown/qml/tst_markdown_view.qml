@@ -183,9 +183,9 @@ TestCase {
         verify(JSON.stringify(html).indexOf("&lt;br&gt;") >= 0)
     }
 
-    function longCodeBlock() {
+    function longCodeBlock(lines = 500) {
         let code = "```js\n"
-        for (let i = 0; i < 500; ++i)
+        for (let i = 0; i < lines; ++i)
             code += "let value" + i + " = " + i + "; // line " + i + "\n"
         return code + "```\n"
     }
@@ -239,6 +239,26 @@ TestCase {
         tryCompare(chunks[6], "shown", true)
         wait(50)
         compare(shown(), [true, false, false, false, false, true, true, false, false, false])
+    }
+
+    // The next part of a long block is made below the view, and put in its place only once it is
+    // complete: until then none of its chunks takes itself for one on the view.
+    function test_aPartMadeBelowTheViewLaysOutOnlyItsFirstChunk() {
+        blocks.text = longCodeBlock(1000) // two parts
+        const view = createTemporaryObject(viewComponent, testCase)
+        const first = view.itemAtIndex(0)
+        tryVerify(() => first.height > 500 * 15)
+        const firstChunks = codeChunks(first)
+        // The view a little above the end of the first part, as far down as the second part's
+        // last chunk would be, were the part at the top.
+        view.contentY = first.y + first.height - view.height - 50
+        tryVerify(() => view.itemAtIndex(1) !== null)
+        tryVerify(() => firstChunks[9].shown)
+        wait(50)
+        const second = view.itemAtIndex(1)
+        verify(second.y >= first.y + first.height)
+        compare(codeChunks(second).map(chunk => chunk.shown),
+                [true, false, false, false, false, false, false, false, false, false])
     }
 
     // A chunk waiting for its turn may go with its document: the next document's chunks still
