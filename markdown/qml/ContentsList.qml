@@ -53,21 +53,47 @@ ListView {
         easing.type: Easing.InOutQuad
     }
 
-    // Brings the marked row to the top of the list, or as near as the list can scroll.
+    // Brings the marked row to the top of the list, or as near as the list can scroll: gliding
+    // there from a row within a page, jumping from further.
     function showCurrent() {
         if (current < 0 || current >= count)
             return
         const from = contentY
         positionViewAtIndex(current, ListView.Beginning)
         const to = contentY
-        contentY = from
         scrollAnimation.stop()
+        if (Math.abs(to - from) > height)
+            return
+        contentY = from
         scrollAnimation.from = from
         scrollAnimation.to = to
         scrollAnimation.start()
     }
 
-    onCurrentChanged: if (!picking) showCurrent()
+    // While the reader scrolls fast the mark moves on many times a second; the list follows it
+    // at once, then at most once in each 150 ms, to where it is by then.
+    property bool followPending: false
+    Timer {
+        id: followTimer
+        interval: 150
+        onTriggered: {
+            if (!root.followPending)
+                return
+            root.followPending = false
+            root.showCurrent()
+            start()
+        }
+    }
+    function follow() {
+        if (followTimer.running) {
+            followPending = true
+            return
+        }
+        showCurrent()
+        followTimer.start()
+    }
+
+    onCurrentChanged: if (!picking) follow()
     // A list made while the reader is deep in the document opens at the marked row.
     Component.onCompleted: positionViewAtIndex(Math.max(0, current), ListView.Beginning)
 }

@@ -103,4 +103,17 @@ TestCase {
             return row && row.y >= list.contentY - 1 && row.y + row.height <= list.contentY + list.height + 1
         }, 2000)
     }
+
+    // A mark moving on many times in a moment, as in a fast scroll: the list ends at the last.
+    function test_listFollowsAMarkMovingFast() {
+        publish(new Array(200).fill(1))
+        const list = createTemporaryObject(listComponent, testCase)
+        for (let entry = 10; entry <= 150; entry += 10)
+            contentsController.reportFirstVisible(2 * entry)
+        compare(list.current, 150)
+        tryVerify(() => {
+            const row = list.itemAtIndex(150)
+            return row && Math.abs(row.y - list.contentY) <= 1
+        }, 2000)
+    }
 }
