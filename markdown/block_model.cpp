@@ -3,6 +3,7 @@
 
 #include "highlighter.h"
 #include "parse_pool.h"
+#include "table_columns.h"
 #include "text_direction.h"
 #include "text_run.h"
 
@@ -34,6 +35,7 @@ void BlockModel::setDocument(const QString &text,
     std::shared_ptr<const markdown::Document> previous = std::exchange(
         m_document, document ? std::move(document) : std::make_shared<const markdown::Document>());
     m_anchors.reset();
+    m_tableWidths.clear();
     ++m_generation;
     endResetModel();
     emit documentChanged();
@@ -126,19 +128,6 @@ void addRunAddress(QVariantMap &map, RunCounter *runs)
     map.insert(QStringLiteral("run"), runs->next++);
 }
 
-// Text runs as their text items show them, images as their alternative text.
-QString plainText(const markdown::Inline &content)
-{
-    QString text;
-    for (const markdown::Segment &segment : content) {
-        if (segment.kind == markdown::Segment::Kind::Image)
-            text += segment.image->alt;
-        else
-            text += markdown::plainText({QString::fromUtf8(segment.html), true});
-    }
-    return text;
-}
-
 using markdown::Direction;
 
 // The direction of what comes first in reading order, if it decides one.
@@ -216,8 +205,10 @@ void addHighlightedCode(QVariantMap &map, const markdown::Node::Code &code)
 
 // Every block carries "rightToLeft": its first strong character, its own or its children's, reads
 // right to left. Code blocks are shown left to right whatever their text; their text still counts
-// for the blocks that hold them.
-QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, Direction &direction)
+// for the blocks that hold them. A table's column widths are measured from its own rows unless
+// given (those of all the parts of a long table).
+QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, Direction &direction,
+                      const QList<qreal> *columnWidths = nullptr)
 {
     direction = Direction::Neutral;
     QVariantMap map;
@@ -276,29 +267,26 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
         for (Node::Align align : table.alignments)
             alignments.append(alignName(align));
         QVariantList rows;
-        // What each cell shows, as plain text: the view sizes the columns by it before it lays
-        // out any cell.
-        QVariantList plainRows;
         // Each cell reads in its own direction.
         QVariantList rightToLeftRows;
         for (const auto &row : table.rows) {
             QVariantList cells;
-            QStringList plainCells;
             QVariantList rightToLeftCells;
             for (const markdown::Inline &cell : row) {
                 Direction cellDirection = Direction::Neutral;
                 cells.append(QVariant(::toVariant(cell, nullptr, cellDirection)));
-                plainCells.append(plainText(cell));
                 rightToLeftCells.append(cellDirection == Direction::RightToLeft);
                 direction = firstDecided(direction, cellDirection);
             }
             rows.append(QVariant(cells));
-            plainRows.append(plainCells);
             rightToLeftRows.append(QVariant(rightToLeftCells));
         }
         map.insert(QStringLiteral("alignments"), alignments);
         map.insert(QStringLiteral("rows"), rows);
-        map.insert(QStringLiteral("plainRows"), plainRows);
+        QVariantList widths;
+        for (qreal width : columnWidths ? *columnWidths : markdown::tableColumns::textWidths(table))
+            widths.append(width);
+        map.insert(QStringLiteral("columnWidths"), widths);
         map.insert(QStringLiteral("rightToLeftCells"), rightToLeftRows);
         break;
     }
@@ -331,6 +319,19 @@ QVariantMap BlockModel::toVariant(const markdown::Node &node, int blockIndex)
     return ::toVariant(node, 0, runs, direction);
 }
 
+QVariantMap BlockModel::tablePartVariant(int block) const
+{
+    const std::size_t first =
+        markdown::tableColumns::firstPart(m_document->blocks, std::size_t(block));
+    auto widths = m_tableWidths.constFind(first);
+    if (widths == m_tableWidths.cend())
+        widths = m_tableWidths.insert(
+            first, markdown::tableColumns::textWidths(m_document->blocks, first));
+    RunCounter runs{block};
+    Direction direction = Direction::Neutral;
+    return ::toVariant(m_document->blocks[std::size_t(block)], 0, runs, direction, &*widths);
+}
+
 QVariant BlockModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
@@ -340,6 +341,8 @@ QVariant BlockModel::data(const QModelIndex &index, int role) const
     case KindRole:
         return kindName(node.kind());
     case BlockRole:
+        if (markdown::tableColumns::inParts(m_document->blocks, std::size_t(index.row())))
+            return tablePartVariant(index.row());
         return toVariant(node, index.row());
     default:
         return {};

@@ -54,9 +54,14 @@ signals:
     void documentChanged();
 
 private:
+    // A part of a long table, with the column widths of the whole table.
+    QVariantMap tablePartVariant(int block) const;
+
     QString m_text;
     std::shared_ptr<const markdown::Document> m_document;
     // Made when a link first asks, for the document on show.
     mutable std::optional<DocumentAnchors> m_anchors;
+    // The column widths of each long table, by its first part, measured when first asked.
+    mutable QHash<std::size_t, QList<qreal>> m_tableWidths;
     int m_generation = 0;
 };

@@ -65,8 +65,10 @@ void pushRows(std::vector<Node> &out, Node block)
         out.push_back(std::move(block));
         return;
     }
+    int number = 0;
     for (std::size_t first = 1; first < table.rows.size(); first += rows) {
         Node::Table part;
+        part.part = number++;
         part.alignments = table.alignments;
         part.rows.push_back(table.rows.front());
         const std::size_t end = std::min(table.rows.size(), first + rows);

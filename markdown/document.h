@@ -100,6 +100,7 @@ struct Node {
     struct Table {
         std::vector<Align> alignments;         // one per column
         std::vector<std::vector<Inline>> rows; // cells, every row as wide as the header (row 0)
+        int part = 0; // a long table comes in parts (block_parts.h), counted from 0
         bool operator==(const Table &) const = default;
     };
     struct ThematicBreak {

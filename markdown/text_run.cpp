@@ -132,4 +132,16 @@ QString plainText(const TextRun &run)
     return run.rich ? richToPlain(run.source) : run.source;
 }
 
+QString plainText(const Inline &content)
+{
+    QString text;
+    for (const Segment &segment : content) {
+        if (segment.kind == Segment::Kind::Image)
+            text += segment.image->alt;
+        else
+            text += plainText(TextRun{QString::fromUtf8(segment.html), true});
+    }
+    return text;
+}
+
 } // namespace markdown

@@ -24,4 +24,7 @@ std::vector<TextRun> textRuns(const Node &block);
 // out: white space collapsed, a line break as '\n', a no-break space as ' '.
 QString plainText(const TextRun &run);
 
+// Inline content as its text items show it, images as their alternative text.
+QString plainText(const Inline &content);
+
 } // namespace markdown

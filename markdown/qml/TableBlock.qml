@@ -1,10 +1,9 @@
 // A table: header cells centred, body cells aligned by column, a 1 px grid, scrolled sideways
 // with a scrollbar that stays visible while there is something to scroll.
-// Columns are as wide as their widest cell's text (at most a set width), measured from the cells'
-// plain text, so the rows can be laid out a chunk at a time, as each chunk nears the viewport:
+// Columns are as wide as their widest cell's text (at most a set width), measured before any cell
+// is made, so the rows can be laid out a chunk at a time, as each chunk nears the viewport:
 // a table of thousands of cells costs only what is on screen. Likewise only the columns within
-// a screen or two of the visible ones are made. The text is measured in bold, as the header is,
-// so that bold words in the body do not wrap either.
+// a screen or two of the visible ones are made.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark.Markdown
@@ -22,29 +21,14 @@ Item {
     readonly property var rows: node.rows || []
     readonly property int rowsPerChunk: 20
     readonly property real cellPadding: MarkdownStyle.cellPadding
-    readonly property real maxTextWidth: MarkdownStyle.maxColumnTextWidth
     readonly property var rightToLeftCells: node.rightToLeftCells || []
     readonly property int lineHeight: Math.round(MarkdownStyle.paragraphSize
                                                  * MarkdownStyle.bodyLineHeight)
     readonly property real minimumRowHeight: lineHeight + 2 * MarkdownStyle.cellVerticalPadding + 1
 
-    // The text width of every column; measured again should a font change.
-    readonly property var textWidths: measureColumns(boldMetrics.font)
-
-    function measureColumns(font) {
-        const widths = new Array(columns).fill(0)
-        const plainRows = node.plainRows || []
-        for (let r = 0; r < plainRows.length; ++r) {
-            const cells = plainRows[r]
-            for (let c = 0; c < columns && c < cells.length; ++c) {
-                for (const line of cells[c].split("\n")) {
-                    if (line.length > 0)
-                        widths[c] = Math.max(widths[c], Math.ceil(boldMetrics.advanceWidth(line)) + 2)
-                }
-            }
-        }
-        return widths.map(width => Math.min(width, maxTextWidth))
-    }
+    // The text width of every column, measured with the model (over all the parts of a long
+    // table, so that they line up).
+    readonly property var textWidths: node.columnWidths || []
     // Where each column starts within a row, and where the last one ends.
     readonly property var columnX: {
         const starts = [0]
@@ -74,12 +58,6 @@ Item {
     }
 
     implicitHeight: scroller.height + (scrollBar.visible ? scrollBar.height : 0)
-
-    FontMetrics {
-        id: boldMetrics
-        font.pixelSize: MarkdownStyle.paragraphSize
-        font.weight: Font.Bold
-    }
 
     SidewaysScroller {
         id: scroller

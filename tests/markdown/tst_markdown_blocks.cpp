@@ -803,6 +803,7 @@ void TestMarkdownBlocks::tableCellsAreCapped()
     for (std::size_t i = 1; i + 1 < document.blocks.size(); ++i) {
         QCOMPARE(document.blocks[i].kind(), Node::Kind::Table);
         const Node::Table &part = document.blocks[i].as<Node::Table>();
+        QCOMPARE(part.part, int(i));
         QVERIFY(part.rows.front() == table.rows.front());
         table.rows.insert(table.rows.end(), part.rows.begin() + 1, part.rows.end());
     }

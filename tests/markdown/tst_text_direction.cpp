@@ -155,5 +155,5 @@ void TestTextDirection::contentsEntries()
     QCOMPARE(entries.at(2).rightToLeft, true);
 }
 
-QTEST_GUILESS_MAIN(TestTextDirection)
+QTEST_MAIN(TestTextDirection)
 #include "tst_text_direction.moc"

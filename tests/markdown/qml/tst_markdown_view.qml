@@ -143,6 +143,29 @@ TestCase {
         }
     }
 
+    // The parts of a long table line up as one table: a wide cell in the second part widens its
+    // column in the first too.
+    function test_partsOfALongTableLineUp() {
+        let text = "| Name | Value | Note |\n|---|---|---|\n"
+        for (let i = 1; i <= 250; ++i)
+            text += "| item " + i + " | " + i + " | "
+                    + (i === 230 ? "a much longer note that widens its column" : "short") + " |\n"
+        blocks.text = text
+        compare(blocks.rowCount(), 2)
+        const view = createTemporaryObject(viewComponent, testCase)
+        // Where each column of a part stands, read from its header row.
+        const columnsOf = part => findAll(findAll(view.itemAtIndex(part), "tableRow", [])
+                                              .find(row => row.row === 0), "tableCell", [])
+            .map(cell => ({x: cell.x, width: cell.width}))
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        const first = columnsOf(0)
+        view.positionViewAtIndex(1, ListView.Beginning)
+        tryVerify(() => view.itemAtIndex(1) !== null)
+        compare(JSON.stringify(columnsOf(1)), JSON.stringify(first))
+        compare(first.length, 3)
+        verify(first[2].width > 2 * first[0].width, "the note column is as wide as its widest cell")
+    }
+
     // Of a very wide table only the columns near the visible part are made.
     function test_wideTableMakesColumnsNearTheView() {
         blocks.text = table(300, 2)

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "document.h"
+
+#include <QList>
+#include <vector>
+
+// How wide a table's columns are: as wide as the widest line of text of any of their cells (at
+// most a set width), in the body font made bold as the header is, so that bold words in the body
+// do not wrap either. A long table comes in parts (block_parts.h); they are measured together so
+// that they line up as one table.
+namespace markdown::tableColumns {
+
+// The text width of every column of the table, all its rows.
+QList<qreal> textWidths(const Node::Table &table);
+// The same for the table whose part is the top-level block `block`, over all its parts.
+QList<qreal> textWidths(const std::vector<Node> &blocks, std::size_t block);
+// Whether the top-level block `block` is one part of a table cut into several.
+bool inParts(const std::vector<Node> &blocks, std::size_t block);
+// The first part of the table that the top-level block `block` belongs to.
+std::size_t firstPart(const std::vector<Node> &blocks, std::size_t block);
+
+} // namespace markdown::tableColumns
