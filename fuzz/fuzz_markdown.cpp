@@ -2,6 +2,7 @@
 // Markdown text → blocks → the view data of every block and the contents entries; the same text
 // parsed in pieces gives the same blocks.
 #include "block_model.h"
+#include "gui_application.h"
 #include "markdown_blocks.h"
 
 #include <QString>
@@ -34,6 +35,12 @@ void checkNode(const markdown::Node &node, int depth)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    startGuiApplication(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -3,6 +3,7 @@
 // than the budget below is a finding, as a crash would be. The parse runs without its watchdog,
 // so what is slow shows instead of turning into plain text. Seeded with the hostile shapes.
 #include "block_model.h"
+#include "gui_application.h"
 #include "markdown_blocks.h"
 
 #include <QString>
@@ -30,8 +31,9 @@ double processCpuMs()
 } // namespace
 
 // What is done once per process (the extensions, the parse threads) is not the input's cost.
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    startGuiApplication(argc, argv);
     const markdown::Document document = markdown::parse(
         QByteArrayView("# a\n\n*b* [c](d) `e`\n\n| f |\n|---|\n| g |\n\n- [ ] h\n"));
     for (const markdown::Node &block : document.blocks)
