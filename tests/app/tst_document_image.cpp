@@ -71,10 +71,12 @@ private:
 
     void answer(QTcpSocket *socket)
     {
-        QByteArray &request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
+        QByteArray &received = m_requests[socket];
+        received += socket->readAll();
+        if (!received.contains("\r\n\r\n"))
             return;
+        // Taken, not kept: a later socket may be made at the same address.
+        const QByteArray request = m_requests.take(socket);
         const QByteArray path = request.split(' ').value(1);
         if (path == "/wide.png")
             reply(socket, "200 OK", "image/png", png(200, 100));
