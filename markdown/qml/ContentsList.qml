@@ -40,6 +40,7 @@ ListView {
         onClicked: {
             root.controller.jumpToBlock(modelData.blockIndex)
             root.picking = true
+            root.followPending = false
             root.controller.markEntry(index)
             root.picking = false
         }
