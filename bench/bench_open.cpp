@@ -15,11 +15,11 @@
 // --scroll-step PX scrolls by other than 400 px a frame.
 // Run offscreen.
 
+#include "application_start.h"
 #include "bench_support.h"
 #include "block_model.h"
 #include "contents_controller.h"
 #include "home_page.h"
-#include "icon_font.h"
 #include "markdown_blocks.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -32,11 +32,9 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QJSValue>
-#include <QLocale>
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -181,9 +179,8 @@ class Window {
 public:
     Window()
     {
-        m_engine.addImportPath(u"qrc:/qt/qml"_s);
-        m_engine.load(QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s));
-        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
+        m_root = ApplicationStart::loadWindow(m_engine);
+        m_window = qobject_cast<QQuickWindow *>(m_root.get());
         if (!m_window)
             qFatal("no window");
         m_window->resize(1280, 800);
@@ -218,7 +215,8 @@ public:
     }
 
 private:
-    QQmlApplicationEngine m_engine;
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_root;
     QQuickWindow *m_window = nullptr;
     HomePageState *m_state = nullptr;
     QQuickItem *m_view = nullptr;
@@ -496,11 +494,7 @@ int main(int argc, char **argv)
 
     qInstallMessageHandler(countMessage);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(u"Pagelark"_s);
-    QGuiApplication::setApplicationName(u"Pagelark"_s);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(u"Material"_s);
-    IconFont::load();
+    ApplicationStart::prepare();
 
     QCommandLineParser options;
     options.addHelpOption();

@@ -11,6 +11,7 @@
 //        bench_start --probe FILE.qml ...   (diagnostics: each file started as the program starts,
 //                                            against the minimal window)
 
+#include "application_start.h"
 #include "bench_support.h"
 #include "block_model.h"
 #include "home_page.h"
@@ -18,9 +19,9 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QProcess>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -48,59 +49,65 @@ qint64 monotonicNs()
 // parent's spawn to the first frame and the RSS after a second of idling, then quits.
 int child(int argc, char **argv, const QString &mode, qint64 spawnedNs, bool idle)
 {
-    const bool minimal = mode == u"minimal"_s;
     QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    // The references are made the cheapest way: a plain engine given the text of the window.
+    const auto loadReference = [&](const QByteArray &qml) {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        root.reset(component.create());
+    };
     if (mode == u"floor"_s) {
         QQuickStyle::setStyle(u"Material"_s);
         IconFont::load();
-        engine.loadData("import QtQuick\n"
-                        "import QtQuick.Controls.Material\n"
-                        "import QtQuick.Layouts\n"
-                        "ApplicationWindow {\n"
-                        "    width: Math.min(1280, Screen.desktopAvailableWidth)\n"
-                        "    height: Math.min(800, Screen.desktopAvailableHeight)\n"
-                        "    visible: true\n"
-                        "    Material.theme: Material.Light\n"
-                        "    header: ToolBar {\n"
-                        "        Material.elevation: 2\n"
-                        "        RowLayout {\n"
-                        "            anchors.fill: parent\n"
-                        "            Label { text: \"Pagelark\"; Layout.fillWidth: true;"
-                        " Layout.leftMargin: 16; font.pixelSize: 20 }\n"
-                        "            ToolButton { font.family: \"Material Icons\";"
-                        " font.pixelSize: 24; text: \"\\ue8b6\" }\n"
-                        "            ToolButton { font.family: \"Material Icons\";"
-                        " font.pixelSize: 24; text: \"\\ue2c8\" }\n"
-                        "            ToolButton { font.family: \"Material Icons\";"
-                        " font.pixelSize: 24; text: \"\\ue889\" }\n"
-                        "            ToolButton { font.family: \"Material Icons\";"
-                        " font.pixelSize: 24; text: \"\\ue5d4\" }\n"
-                        "        }\n"
-                        "    }\n"
-                        "    Text { text: \"Pagelark\" }\n"
-                        "}\n");
-    } else if (minimal) {
-        engine.loadData("import QtQuick\n"
-                        "Window {\n"
-                        "    width: Math.min(1280, Screen.desktopAvailableWidth)\n"
-                        "    height: Math.min(800, Screen.desktopAvailableHeight)\n"
-                        "    visible: true\n"
-                        "    Text { text: \"Pagelark\" }\n"
-                        "}\n");
+        loadReference("import QtQuick\n"
+                      "import QtQuick.Controls.Material\n"
+                      "import QtQuick.Layouts\n"
+                      "ApplicationWindow {\n"
+                      "    width: Math.min(1280, Screen.desktopAvailableWidth)\n"
+                      "    height: Math.min(800, Screen.desktopAvailableHeight)\n"
+                      "    visible: true\n"
+                      "    Material.theme: Material.Light\n"
+                      "    header: ToolBar {\n"
+                      "        Material.elevation: 2\n"
+                      "        RowLayout {\n"
+                      "            anchors.fill: parent\n"
+                      "            Label { text: \"Pagelark\"; Layout.fillWidth: true;"
+                      " Layout.leftMargin: 16; font.pixelSize: 20 }\n"
+                      "            ToolButton { font.family: \"Material Icons\";"
+                      " font.pixelSize: 24; text: \"\\ue8b6\" }\n"
+                      "            ToolButton { font.family: \"Material Icons\";"
+                      " font.pixelSize: 24; text: \"\\ue2c8\" }\n"
+                      "            ToolButton { font.family: \"Material Icons\";"
+                      " font.pixelSize: 24; text: \"\\ue889\" }\n"
+                      "            ToolButton { font.family: \"Material Icons\";"
+                      " font.pixelSize: 24; text: \"\\ue5d4\" }\n"
+                      "        }\n"
+                      "    }\n"
+                      "    Text { text: \"Pagelark\" }\n"
+                      "}\n");
+    } else if (mode == u"minimal"_s) {
+        loadReference("import QtQuick\n"
+                      "Window {\n"
+                      "    width: Math.min(1280, Screen.desktopAvailableWidth)\n"
+                      "    height: Math.min(800, Screen.desktopAvailableHeight)\n"
+                      "    visible: true\n"
+                      "    Text { text: \"Pagelark\" }\n"
+                      "}\n");
+    } else if (mode == u"app"_s || mode == u"document"_s) {
+        ApplicationStart::prepare();
+        root = ApplicationStart::loadWindow(engine);
     } else {
-        QGuiApplication::setOrganizationName(u"Pagelark"_s);
-        QGuiApplication::setApplicationName(u"Pagelark"_s);
-        QGuiApplication::setApplicationDisplayName(u"Pagelark"_s);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QQuickStyle::setStyle(u"Material"_s);
-        IconFont::load();
+        // A probe: a QML file started the way the program starts.
+        ApplicationStart::prepare();
         engine.addImportPath(u"qrc:/qt/qml"_s);
-        engine.load(mode == u"app"_s || mode == u"document"_s
-                        ? QUrl(u"qrc:/qt/qml/Pagelark/qml/Main.qml"_s)
-                        : QUrl::fromLocalFile(mode));
+        QQmlComponent component(&engine, QUrl::fromLocalFile(mode));
+        root.reset(component.create());
+        if (!root)
+            qWarning().noquote() << component.errorString();
     }
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window)
         return 1;
     std::atomic<qint64> lastFrameNs{0};

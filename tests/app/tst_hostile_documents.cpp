@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Documents made to hurt a viewer, each opened through the home page in the real window, shown
 // and scrolled to the end. They are generated here, never stored.
+#include "application_start.h"
 #include "block_model.h"
 #include "home_page.h"
-#include "icon_font.h"
 #include "markdown_blocks.h"
 #include "preferences.h"
 #include "temporary_preferences.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocale>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
@@ -106,7 +104,8 @@ private slots:
 
 private:
     std::optional<TemporaryPreferences> m_preferences;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_root;
     QQuickWindow *m_window = nullptr;
     HomePageState *m_state = nullptr;
     QQuickItem *m_view = nullptr;
@@ -115,15 +114,10 @@ private:
 void TestHostileDocuments::initTestCase()
 {
     m_preferences.emplace();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    IconFont::load();
-
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pagelark/qml/Main.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    ApplicationStart::prepare();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_root = ApplicationStart::loadWindow(*m_engine);
+    m_window = qobject_cast<QQuickWindow *>(m_root.get());
     QVERIFY(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_state = m_window->findChild<HomePageState *>();
@@ -134,6 +128,7 @@ void TestHostileDocuments::initTestCase()
 
 void TestHostileDocuments::cleanupTestCase()
 {
+    m_root.reset();
     m_engine.reset();
     m_preferences.reset();
 }

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "application_start.h"
+
+#include "font_fallbacks.h"
+#include "icon_font.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+void ApplicationStart::prepare()
+{
+    QGuiApplication::setOrganizationName(QStringLiteral("Pagelark"));
+    QGuiApplication::setApplicationName(QStringLiteral("Pagelark"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pagelark"));
+    // English (United States) only, whatever the desktop's language.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    IconFont::load();
+    FontFallbacks::apply();
+}
+
+// A plain engine rather than QQmlApplicationEngine: that one passes every URL it loads through
+// a file selector, which looks for "+selector" folders beside each file, and we have none.
+std::unique_ptr<QObject> ApplicationStart::loadWindow(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&engine, &QQmlEngine::quit, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Pagelark/qml/Main.qml")));
+    std::unique_ptr<QObject> window(component.create());
+    if (!window)
+        qWarning().noquote() << component.errorString();
+    return window;
+}

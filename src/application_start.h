@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QQmlEngine;
+
+// How the program starts, shared by the program and the start-up benchmark so that both measure
+// the same start.
+namespace ApplicationStart {
+
+// Names the program and sets its locale, style and fonts. Call once the application object
+// exists, before the window is made.
+void prepare();
+
+// Makes the window in `engine`, or returns null (the errors logged). The window is the caller's,
+// to delete before the engine; the engine's `quit` ends the application.
+std::unique_ptr<QObject> loadWindow(QQmlEngine &engine);
+
+} // namespace ApplicationStart
