@@ -4,7 +4,6 @@
 // mouse does not drag the page as a finger would: a drag from there selects from the nearest
 // text. Touch still flicks. A selecting drag held near an edge scrolls the view.
 import QtQuick
-import Pagelark.Markdown
 
 MouseArea {
     id: root

@@ -1,7 +1,6 @@
 // An icon button of the app bar, with its tooltip. Its icon takes the on-surface-variant colour of
 // a Material 3 app bar's actions, its tooltip the plain tooltip's inverse surface.
 import QtQuick
-import Pagelark
 import QtQuick.Controls.Material
 import Pagelark.Platform
 

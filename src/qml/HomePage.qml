@@ -1,6 +1,7 @@
 // The program's only screen: app bar, contents pane (side column or drawer), document, drop target.
-// What the first frame does not show (dialogs, the drawer of the narrow layout, the snackbar) is
-// made when first needed, so that the program starts sooner and idles smaller.
+// What the first frame does not show (dialogs, the drawer of the narrow layout, the snackbar, the
+// search strip) is made when first needed, so that the program starts sooner and idles smaller;
+// most of it is read from its file then, as reading a type costs time at start even unused.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -15,19 +16,25 @@ Page {
     readonly property bool wide: width >= 720
     readonly property HomePageState state: pageState
 
-    // The snackbar, once it has been shown.
-    property Snackbar snackbar: null
+    // What was made on first use: the snackbar, the About box and the bug report's two dialogs.
+    property Item snackbar: null
+    property QtObject aboutDialog: null
+    property QtObject gatheringDialog: null
+    property QtObject bugReportDialog: null
+
+    // An object of the type in `file`, beside this one, made under `parent`.
+    function make(file, parent) {
+        const component = Qt.createComponent(Qt.resolvedUrl(file))
+        const object = component.createObject(parent)
+        if (!object)
+            console.error(component.errorString())
+        return object
+    }
 
     function showSnackbar(message) {
         if (!snackbar)
-            snackbar = snackbarComponent.createObject(root.contentItem)
+            snackbar = make("Snackbar.qml", root.contentItem)
         snackbar.show(message)
-    }
-
-    // Makes a lazily loaded popup if need be, and opens it.
-    function openLoaded(loader) {
-        loader.active = true
-        loader.item.open()
     }
 
     HomePageState {
@@ -99,7 +106,7 @@ Page {
                     glyph: Icons.folderOpen
                     tip: "Open file"
                     onClicked: {
-                        // The file picker's import is heavy: it is loaded on the first click.
+                        // Loaded on the first click, as the file picker's import is heavy.
                         if (!fileDialog.item) {
                             fileDialog.active = true
                             fileDialog.setSource(Qt.resolvedUrl("OpenFileDialog.qml"),
@@ -114,6 +121,11 @@ Page {
                 SettingsMenu {
                     state: pageState
                     onReportBug: bugReporter.start(pageState.hasFile ? pageState.currentPath : "")
+                    onShowAbout: {
+                        if (!root.aboutDialog)
+                            root.aboutDialog = root.make("AboutDialog.qml", root)
+                        root.aboutDialog.open()
+                    }
                 }
             }
 
@@ -123,7 +135,8 @@ Page {
                 height: active ? 58 : 0
                 active: pageState.searchOpen
                 visible: active
-                sourceComponent: SearchBar { state: pageState }
+                onActiveChanged: if (active && !item)
+                    setSource(Qt.resolvedUrl("SearchBar.qml"), { state: pageState })
             }
         }
 
@@ -222,35 +235,23 @@ Page {
 
     BugReporter {
         id: bugReporter
-        onCollecting: root.openLoaded(gatheringDialog)
+        onCollecting: {
+            if (!root.gatheringDialog)
+                root.gatheringDialog = root.make("GatheringDialog.qml", root)
+            root.gatheringDialog.open()
+        }
         onDescribe: {
-            if (gatheringDialog.item)
-                gatheringDialog.item.close()
-            root.openLoaded(bugReportDialog)
+            if (root.gatheringDialog)
+                root.gatheringDialog.close()
+            if (!root.bugReportDialog) {
+                const dialog = root.make("BugReportDialog.qml", root)
+                dialog.sendRequested.connect(description => bugReporter.send(description))
+                dialog.cancelled.connect(() => bugReporter.cancel())
+                root.bugReportDialog = dialog
+            }
+            root.bugReportDialog.open()
         }
         onFailed: message => root.showSnackbar(message)
-    }
-    Loader {
-        id: gatheringDialog
-        active: false
-        sourceComponent: GatheringDialog {}
-    }
-    Loader {
-        id: bugReportDialog
-        active: false
-        sourceComponent: BugReportDialog {
-            onSendRequested: description => bugReporter.send(description)
-            onCancelled: bugReporter.cancel()
-        }
-    }
-
-    Component {
-        id: snackbarComponent
-        Snackbar {
-            anchors.bottom: parent.bottom
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottomMargin: 16
-        }
     }
 
     Component.onCompleted: pageState.start()

@@ -1,7 +1,6 @@
 // Code points of the Material Icons font used by the program.
 pragma Singleton
 import QtQuick
-import Pagelark
 
 QtObject {
     readonly property string search: "\ue8b6"

@@ -8,10 +8,10 @@ AppBarButton {
     id: root
 
     required property HomePageState state
-    // The menu and the About box, made on first use.
+    // The menu, made on its first opening.
     property PopupMenu menu: null
-    property AboutDialog about: null
     signal reportBug()
+    signal showAbout()
 
     objectName: "settingsButton"
     glyph: Icons.moreVert
@@ -54,17 +54,9 @@ AppBarButton {
                 height: 48
                 text: "About"
                 // Without version information there is no About box.
-                onTriggered: if (AboutInfo.version !== "") {
-                    if (!root.about)
-                        root.about = aboutComponent.createObject(root)
-                    root.about.open()
-                }
+                onTriggered: if (AboutInfo.version !== "")
+                    root.showAbout()
             }
         }
-    }
-
-    Component {
-        id: aboutComponent
-        AboutDialog {}
     }
 }

@@ -1,7 +1,6 @@
 // A short message at the bottom of the page that goes away by itself after 4 seconds, in the
 // Material 3 snackbar's inverse surface colours.
 import QtQuick
-import Pagelark
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Pagelark.Platform
@@ -17,6 +16,9 @@ Rectangle {
 
     objectName: "snackbar"
     visible: false
+    anchors.bottom: parent ? parent.bottom : undefined
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    anchors.bottomMargin: 16
     width: Math.min(parent ? parent.width - 32 : 560, 560)
     height: label.implicitHeight + 28
     radius: 4

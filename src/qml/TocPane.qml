@@ -1,7 +1,6 @@
 // The contents pane: the "CONTENTS" label, a divider and the list of headings.
 pragma ComponentBehavior: Bound
 import QtQuick
-import Pagelark
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pagelark.Markdown

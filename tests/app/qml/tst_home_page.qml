@@ -256,6 +256,17 @@ TestCase {
         compare(page.state.counterText, "")
     }
 
+    // A message of the page's state comes up at the foot of the page, in the middle.
+    function test_messageShowsInTheSnackbar() {
+        const page = makePage(900)
+        page.state.openPath("/no/such/folder/notes.md")
+        tryVerify(() => findChild(page, "snackbar") && findChild(page, "snackbar").visible, 5000)
+        const snackbar = findChild(page, "snackbar")
+        verify(findChild(page, "snackbarText").text.startsWith("Could not open file"))
+        fuzzyCompare(snackbar.mapToItem(page, 0, snackbar.height).y, page.height - 16, 1)
+        fuzzyCompare(snackbar.mapToItem(page, snackbar.width / 2, 0).x, page.width / 2, 1)
+    }
+
     function test_contentsPaneFollowsTheDocument() {
         const page = makePage(900)
         const list = findChild(page, "contentsList")
