@@ -27,6 +27,12 @@ ListView {
         readonly property real indent: 20 * Math.max(1, Math.min(6, modelData.level))
         leftPadding: modelData.rightToLeft ? 16 : indent
         rightPadding: modelData.rightToLeft ? indent : 16
+        // A flat state layer for hover, press and keyboard focus: the style's ripple made each
+        // row's first frame several times dearer, and a fast scroll brings many rows.
+        background: Rectangle {
+            color: row.down || row.visualFocus ? Qt.alpha(MarkdownStyle.textColor, 0.12)
+                   : row.hovered ? Qt.alpha(MarkdownStyle.textColor, 0.08) : "transparent"
+        }
         contentItem: Text {
             text: row.modelData.html
             textFormat: Text.StyledText
