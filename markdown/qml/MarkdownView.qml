@@ -71,6 +71,21 @@ ListView {
     readonly property real pageStep: Math.max(40, height - 48)
     readonly property real lineStep: 40
 
+    // The full-window image viewer, made on the first image shown (read from its file only then,
+    // so that a start does not read its type) with the view's image delegate.
+    property QtObject imageViewer: null
+    function showImage(segment, item) {
+        if (!imageViewer) {
+            const component = Qt.createComponent(Qt.resolvedUrl("ImageViewer.qml"))
+            imageViewer = component.createObject(root, { delegate: root.imageDelegate })
+            if (!imageViewer) {
+                console.error(component.errorString())
+                return
+            }
+        }
+        imageViewer.show(segment, item)
+    }
+
     function scrollBy(dy) { viewport.scrollBy(dy) }
     function scrollToTop() { viewport.scrollToTop() }
     function scrollToEnd() { viewport.scrollToEnd() }

@@ -8,8 +8,6 @@ MarkdownView {
     id: root
 
     required property HomePageState state
-    // The image viewer, made on the first image opened.
-    property ImageViewer imageViewer: null
 
     focus: true
     blockModel: state.blockModel
@@ -17,19 +15,8 @@ MarkdownView {
     onScrolled: (kind, offset, maxExtent, vertical) =>
         state.onScroll(kind, offset, maxExtent, vertical)
     onLinkActivated: link => state.activateLink(link)
-    onImageActivated: (segment, item) => {
-        if (!imageViewer)
-            imageViewer = imageViewerComponent.createObject(root)
-        imageViewer.show(segment, item)
-    }
+    onImageActivated: (segment, item) => showImage(segment, item)
     imageDelegate: Component {
         DocumentImage {}
-    }
-
-    Component {
-        id: imageViewerComponent
-        ImageViewer {
-            delegate: root.imageDelegate
-        }
     }
 }

@@ -17,18 +17,25 @@ Page {
     readonly property HomePageState state: pageState
 
     // What was made on first use: the snackbar, the About box and the bug report's two dialogs.
+    // (The app bar's menus are their buttons'.)
     property Item snackbar: null
     property QtObject aboutDialog: null
     property QtObject gatheringDialog: null
     property QtObject bugReportDialog: null
 
     // An object of the type in `file`, beside this one, made under `parent`.
-    function make(file, parent) {
+    function make(file, parent, properties) {
         const component = Qt.createComponent(Qt.resolvedUrl(file))
-        const object = component.createObject(parent)
+        const object = component.createObject(parent, properties ?? {})
         if (!object)
             console.error(component.errorString())
         return object
+    }
+
+    function showAbout() {
+        if (!aboutDialog)
+            aboutDialog = make("AboutDialog.qml", root)
+        aboutDialog.open()
     }
 
     function showSnackbar(message) {
@@ -115,16 +122,32 @@ Page {
                         fileDialog.item.open()
                     }
                 }
-                RecentFilesMenu {
-                    state: pageState
+                AppBarButton {
+                    id: recentButton
+                    objectName: "recentButton"
+                    property QtObject menu: null
+                    glyph: Icons.history
+                    tip: "Recent files"
+                    onClicked: {
+                        if (!menu)
+                            menu = root.make("RecentFilesMenu.qml", recentButton, { state: pageState })
+                        menu.open()
+                    }
                 }
-                SettingsMenu {
-                    state: pageState
-                    onReportBug: bugReporter.start(pageState.hasFile ? pageState.currentPath : "")
-                    onShowAbout: {
-                        if (!root.aboutDialog)
-                            root.aboutDialog = root.make("AboutDialog.qml", root)
-                        root.aboutDialog.open()
+                AppBarButton {
+                    id: settingsButton
+                    objectName: "settingsButton"
+                    property QtObject menu: null
+                    glyph: Icons.moreVert
+                    tip: "Settings"
+                    onClicked: {
+                        if (!menu) {
+                            menu = root.make("SettingsMenu.qml", settingsButton, { state: pageState })
+                            menu.reportBug.connect(() => bugReporter.start(
+                                pageState.hasFile ? pageState.currentPath : ""))
+                            menu.showAbout.connect(root.showAbout)
+                        }
+                        menu.open()
                     }
                 }
             }

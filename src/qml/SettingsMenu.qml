@@ -4,59 +4,44 @@ import QtQuick
 import QtQuick.Controls.Material
 import Pagelark
 
-AppBarButton {
+PopupMenu {
     id: root
 
     required property HomePageState state
-    // The menu, made on its first opening.
-    property PopupMenu menu: null
     signal reportBug()
     signal showAbout()
 
-    objectName: "settingsButton"
-    glyph: Icons.moreVert
-    tip: "Settings"
-    onClicked: {
-        if (!menu)
-            menu = menuComponent.createObject(root)
-        menu.open()
-    }
+    objectName: "settingsMenu"
+    // Under its button.
+    y: parent ? parent.height : 0
+    // As wide as the longest label, so none is cut short.
+    width: Math.max(200, reopenItem.implicitWidth)
 
-    Component {
-        id: menuComponent
-        PopupMenu {
-            objectName: "settingsMenu"
-            y: root.height
-            // As wide as the longest label, so none is cut short.
-            width: Math.max(200, reopenItem.implicitWidth)
-
-            MenuItem {
-                id: reopenItem
-                objectName: "reopenItem"
-                height: 48
-                text: "Reopen last document on startup"
-                checkable: true
-                checked: root.state.reopenOnStartup
-                // The mark follows the stored value, changed only once it is written.
-                onTriggered: {
-                    root.state.toggleReopenOnStartup()
-                    checked = Qt.binding(() => root.state.reopenOnStartup)
-                }
-            }
-            MenuItem {
-                objectName: "bugItem"
-                height: 48
-                text: "Report a bug…"
-                onTriggered: root.reportBug()
-            }
-            MenuItem {
-                objectName: "aboutItem"
-                height: 48
-                text: "About"
-                // Without version information there is no About box.
-                onTriggered: if (AboutInfo.version !== "")
-                    root.showAbout()
-            }
+    MenuItem {
+        id: reopenItem
+        objectName: "reopenItem"
+        height: 48
+        text: "Reopen last document on startup"
+        checkable: true
+        checked: root.state.reopenOnStartup
+        // The mark follows the stored value, changed only once it is written.
+        onTriggered: {
+            root.state.toggleReopenOnStartup()
+            checked = Qt.binding(() => root.state.reopenOnStartup)
         }
+    }
+    MenuItem {
+        objectName: "bugItem"
+        height: 48
+        text: "Report a bug…"
+        onTriggered: root.reportBug()
+    }
+    MenuItem {
+        objectName: "aboutItem"
+        height: 48
+        text: "About"
+        // Without version information there is no About box.
+        onTriggered: if (AboutInfo.version !== "")
+            root.showAbout()
     }
 }
