@@ -18,11 +18,13 @@ Item {
 
     implicitHeight: content.height + topSpace + bottomSpace
 
+    // The content is made at its width, and the loader takes its size from it: a loader of set
+    // width would ask a text for its width unwrapped, which lays it out twice.
+    readonly property real contentWidth: width - 2 * horizontalPadding
     Loader {
         id: content
         x: root.horizontalPadding
         y: root.topSpace
-        width: root.width - 2 * root.horizontalPadding
         sourceComponent: {
             switch (root.node.kind) {
             case "paragraph": return root.singleRun ? run : paragraph
@@ -47,6 +49,7 @@ Item {
     Component {
         id: run
         RichText {
+            width: root.contentWidth
             html: root.node.content[0].html
             block: root.node.content[0].block ?? -1
             run: root.node.content[0].run ?? -1
@@ -56,37 +59,58 @@ Item {
     Component {
         id: paragraph
         InlineContent {
+            width: root.contentWidth
             segments: root.node.content || []
             rightToLeft: root.node.rightToLeft
         }
     }
     Component {
         id: heading
-        HeadingBlock { node: root.node }
+        HeadingBlock {
+            width: root.contentWidth
+            node: root.node
+        }
     }
     Component {
         id: list
-        ListBlock { node: root.node }
+        ListBlock {
+            width: root.contentWidth
+            node: root.node
+        }
     }
     Component {
         id: quote
-        QuoteBlock { node: root.node }
+        QuoteBlock {
+            width: root.contentWidth
+            node: root.node
+        }
     }
     Component {
         id: code
-        CodeBlock { node: root.node }
+        CodeBlock {
+            width: root.contentWidth
+            node: root.node
+        }
     }
     Component {
         id: table
-        TableBlock { node: root.node }
+        TableBlock {
+            width: root.contentWidth
+            node: root.node
+        }
     }
     Component {
         id: rule
-        Rectangle { height: MarkdownStyle.ruleHeight; color: MarkdownStyle.borderColor }
+        Rectangle {
+            width: root.contentWidth
+            height: MarkdownStyle.ruleHeight
+            color: MarkdownStyle.borderColor
+        }
     }
     Component {
         id: html
         RichText {
+            width: root.contentWidth
             html: root.node.text
             plain: true
             block: root.node.block ?? -1
@@ -95,6 +119,9 @@ Item {
     }
     Component {
         id: footnote
-        FootnoteBlock { node: root.node }
+        FootnoteBlock {
+            width: root.contentWidth
+            node: root.node
+        }
     }
 }

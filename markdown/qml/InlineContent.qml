@@ -12,24 +12,14 @@ Column {
     property bool rightToLeft: false
     // "left", "center", "right", or "" for the start of the content's direction (table cells).
     property string align: ""
-    // The width the content would take unwrapped; tables size their columns by it.
-    readonly property real naturalWidth: {
-        let widest = 0
-        for (let i = 0; i < segmentRepeater.count; ++i) {
-            const loader = segmentRepeater.itemAt(i)
-            if (loader && loader.item)
-                widest = Math.max(widest, loader.item.implicitWidth)
-        }
-        return widest
-    }
 
     Repeater {
-        id: segmentRepeater
         model: root.segments
+        // Each segment is made at its width, and the loader takes its size from it: a loader
+        // of set width would ask the text for its width unwrapped, which lays it out twice.
         delegate: Loader {
             id: segmentLoader
             required property var modelData
-            width: root.width
             // Runs without a place in the selection (table cells) need no editor.
             sourceComponent: modelData.image ? image
                                              : modelData.run === undefined ? staticText : text
@@ -37,6 +27,7 @@ Column {
             Component {
                 id: text
                 RichText {
+                    width: root.width
                     html: segmentLoader.modelData.html
                     block: segmentLoader.modelData.block ?? -1
                     run: segmentLoader.modelData.run ?? -1
@@ -49,6 +40,7 @@ Column {
             Component {
                 id: staticText
                 StaticRichText {
+                    width: root.width
                     html: segmentLoader.modelData.html
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
@@ -60,6 +52,7 @@ Column {
             Component {
                 id: image
                 ImageSegment {
+                    width: root.width
                     segment: segmentLoader.modelData
                 }
             }
