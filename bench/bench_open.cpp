@@ -43,6 +43,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +114,24 @@ double cmarkParseMs(const QByteArray &bytes)
     cmark_node_free(root);
     cmark_parser_free(parser);
     return ms;
+}
+
+// The time to touch one page of memory the process has not used before, in microseconds. Under
+// some virtual machines this costs tens of times more than on a desktop, and an open touches
+// every page of the document it builds.
+double firstTouchUs()
+{
+    constexpr std::size_t bytes = 64 << 20;
+    const long page = sysconf(_SC_PAGESIZE);
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        qFatal("cannot map memory");
+    const double start = nowMs();
+    for (std::size_t at = 0; at < bytes; at += std::size_t(page))
+        static_cast<volatile char *>(memory)[at] = 1;
+    const double ms = nowMs() - start;
+    munmap(memory, bytes);
+    return ms * 1000 / double(bytes / std::size_t(page));
 }
 
 double markdownParseMs(const QString &text)
@@ -652,6 +671,12 @@ int main(int argc, char **argv)
     const QString corpusText = QString::fromUtf8(corpusBytes);
     const QByteArray linesBytes = readBytes(linesPath);
     const double cmarkMs = bestOf(rounds, [&] { return cmarkParseMs(corpusBytes); });
+    // As an open meets it: the memory freed by the last parse given back first.
+    const double cmarkFreshMs = bestOf(rounds, [&] {
+        malloc_trim(0);
+        return cmarkParseMs(corpusBytes);
+    });
+    const double touchUs = firstTouchUs();
     const double parseMs = bestOf(rounds, [&] { return markdownParseMs(corpusText); });
     const double cmarkLinesMs = bestOf(rounds, [&] { return cmarkParseMs(linesBytes); });
     // QTextDocument's Markdown import grows with the square of the text (0.5 MB takes about a
@@ -672,6 +697,10 @@ int main(int argc, char **argv)
     figure("open 20 MB: read + parse (to the swap)", best.swapMs, cmarkMs, "ms",
            "cmark-gfm parse alone");
     figure("open 20 MB: swap to first frame", best.ms - best.swapMs, 100, "ms", "budget");
+    figure("open 20 MB vs cold parse (diag.)", best.ms, cmarkFreshMs, "ms",
+           "cmark-gfm parse alone, freed memory given back first");
+    figure("memory: first touch of a page (diag.)", touchUs, 0.25, "us",
+           "a desktop's page fault, about");
     figure("open 20 MB: longest UI stall", worstStall, 100, "ms", "budget", 1.0);
     figure("open 2 MB slice vs QTextDocument", sliceMs, textDocMs, "ms",
            "QTextDocument::setMarkdown + layout, same 2 MB");
