@@ -17,7 +17,6 @@ Item {
     Component {
         id: plainImage
         Image {
-            required property string source
             property string alt
             property string title
             property string href

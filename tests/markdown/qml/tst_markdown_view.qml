@@ -143,6 +143,34 @@ TestCase {
         }
     }
 
+    // A cell with an image shows it, and its row is as tall as the image; text cells stay text.
+    function test_tableCellShowsItsImage() {
+        const dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42"
+                    + "mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="
+        blocks.text = "| Name | Picture |\n|---|---|\n| dot | ![a dot](" + dot + ") wide text |\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        const row = findAll(view.itemAtIndex(0), "tableRow", []).find(row => row.row === 1)
+        const cells = findAll(row, "tableCell", [])
+        compare(cells.length, 2)
+        verify(cells[0].textOnly)
+        verify(!cells[1].textOnly)
+        verify(cells[1].content !== null)
+        const images = []
+        const collect = item => {
+            if (item.segment !== undefined && item.image !== undefined)
+                images.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                collect(item.children[i])
+        }
+        collect(cells[1].content)
+        compare(images.length, 1, "the image is made in the cell")
+        const picture = images[0]
+        tryVerify(() => picture.height > 0, 2000)
+        verify(row.height >= picture.height)
+        compare(cells[1].height, row.height)
+    }
+
     // The parts of a long table line up as one table: a wide cell in the second part widens its
     // column in the first too.
     function test_partsOfALongTableLineUp() {
