@@ -43,8 +43,8 @@
 #include <fcntl.h>
 #include <limits>
 #include <malloc.h>
-#include <sys/mman.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
