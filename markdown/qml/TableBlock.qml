@@ -136,11 +136,9 @@ Item {
                                             // that run alone, with no column of segments.
                                             readonly property bool textOnly:
                                                 !segments.some(segment => segment.image)
-                                            // A cell with images shows its segments in a column,
-                                            // made for such cells alone.
-                                            property Item images: null
                                             readonly property Item content:
-                                                textOnly ? cellText : images
+                                                textOnly ? cellText
+                                                         : cellImages.count > 0 ? cellImages.itemAt(0) : null
                                             readonly property real contentHeight:
                                                 (content ? content.height : 0)
                                                 + 2 * MarkdownStyle.cellVerticalPadding
@@ -165,12 +163,19 @@ Item {
                                                 // the start of its text.
                                                 align: cell.align === "none" ? "" : cell.align
                                             }
-                                            Component.onCompleted: {
-                                                if (!textOnly)
-                                                    images = imagesComponent.createObject(cell, {
-                                                        cell: cell,
-                                                        bold: tableRow.row === 0
-                                                    })
+                                            Repeater {
+                                                id: cellImages
+                                                model: cell.textOnly ? 0 : 1
+                                                delegate: InlineContent {
+                                                    x: root.cellPadding
+                                                    y: MarkdownStyle.cellVerticalPadding
+                                                    width: cell.width - 2 * root.cellPadding
+                                                    segments: cell.segments
+                                                    fontWeight: tableRow.row === 0 ? Font.Bold
+                                                                                   : Font.Normal
+                                                    rightToLeft: cell.rightToLeft
+                                                    align: cell.align === "none" ? "" : cell.align
+                                                }
                                             }
                                         }
                                     }
@@ -180,21 +185,6 @@ Item {
                     }
                 }
             }
-        }
-    }
-
-    Component {
-        id: imagesComponent
-        InlineContent {
-            required property Item cell
-            required property bool bold
-            x: root.cellPadding
-            y: MarkdownStyle.cellVerticalPadding
-            width: cell.width - 2 * root.cellPadding
-            segments: cell.segments
-            fontWeight: bold ? Font.Bold : Font.Normal
-            rightToLeft: cell.rightToLeft
-            align: cell.align === "none" ? "" : cell.align
         }
     }
 
