@@ -3,6 +3,7 @@
 // parsed in pieces gives the same blocks.
 #include "block_model.h"
 #include "gui_application.h"
+#include "input_bounds.h"
 #include "markdown_blocks.h"
 
 #include <QString>
@@ -17,21 +18,20 @@ void check(bool condition)
         __builtin_trap();
 }
 
-// Containers deeper than the bound are flattened, so no node sits much deeper than it.
-void checkNode(const markdown::Node &node, int depth)
+// Containers deeper than the bound are flattened, so no node sits much deeper than it. Counts
+// the cells of the tables.
+void checkNode(const markdown::Node &node, int depth, std::size_t &cells)
 {
     check(depth <= 2 * markdown::maxContainerDepth + 4);
     if (const auto *table = std::get_if<markdown::Node::Table>(&node.data)) {
         check(!table->alignments.empty());
-        std::size_t cells = 0;
         for (const auto &row : table->rows) {
             check(row.size() == table->alignments.size());
             cells += row.size();
         }
-        check(cells <= std::size_t(markdown::maxTableCells) + 2 * table->alignments.size());
     }
     for (const markdown::Node &child : node.children)
-        checkNode(child, depth + 1);
+        checkNode(child, depth + 1, cells);
 }
 
 } // namespace
@@ -47,11 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     auto document = std::make_shared<const markdown::Document>(markdown::parse(text));
 
+    std::size_t cells = 0;
     for (const markdown::Node &block : document->blocks) {
-        checkNode(block, 0);
+        checkNode(block, 0, cells);
         const QVariantMap map = BlockModel::toVariant(block);
         check(map.contains(QStringLiteral("kind")));
     }
+    // The cells grow with the text: each row written takes a line and each cell a byte; short
+    // rows are padded up to a budget; a long table comes in parts that repeat its header row.
+    check(cells <= std::size_t(markdown::maxTablePadding) + 4 * size +
+                       document->blocks.size() * markdown::maxTableColumns);
     for (const markdown::Heading &heading : document->headings) {
         check(heading.level >= 1 && heading.level <= 6);
         check(heading.blockIndex >= 0 && std::size_t(heading.blockIndex) < document->blocks.size());

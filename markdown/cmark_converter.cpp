@@ -340,26 +340,13 @@ Node CmarkConverter::convertTable(cmark_node *node)
         }
     }
 
-    const std::size_t maxRows = std::size_t(qMax(1, maxTableCells / columns));
-    cmark_node *row = cmark_node_first_child(node);
-    for (; row && table.rows.size() < maxRows; row = cmark_node_next(row)) {
+    for (cmark_node *row = cmark_node_first_child(node); row; row = cmark_node_next(row)) {
         std::vector<Inline> cells;
         cells.reserve(std::size_t(columns));
         for (cmark_node *cell = cmark_node_first_child(row); cell && int(cells.size()) < columns;
              cell = cmark_node_next(cell))
             cells.push_back(convertInlines(cell, nullptr));
         cells.resize(std::size_t(columns));
-        table.rows.push_back(std::move(cells));
-    }
-    if (row) {
-        qsizetype skipped = 0;
-        for (; row; row = cmark_node_next(row))
-            ++skipped;
-        Segment segment;
-        segment.html = "\xE2\x80\xA6 table truncated (" + QByteArray::number(skipped) +
-                       (skipped == 1 ? " more row)" : " more rows)");
-        std::vector<Inline> cells(static_cast<std::size_t>(columns));
-        cells[0].push_back(std::move(segment));
         table.rows.push_back(std::move(cells));
     }
     return {std::move(table), {}};

@@ -195,7 +195,5 @@ struct Document {
 
 // Block quotes and lists nested deeper than this are shown as a plain-text paragraph.
 inline constexpr int maxContainerDepth = 16;
-// Rows of a table beyond this many cells are left out, with a last row saying how many.
-inline constexpr int maxTableCells = 10000;
 
 } // namespace markdown

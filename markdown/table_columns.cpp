@@ -18,11 +18,17 @@ const Node::Table *tableAt(const std::vector<Node> &blocks, std::size_t block)
     return block < blocks.size() ? std::get_if<Node::Table>(&blocks[block].data) : nullptr;
 }
 
-// Widens `widths` to every line of the table's cells. Row 0, the header, is measured like the
-// others: the font is bold throughout.
-void measure(const Node::Table &table, const QFontMetricsF &metrics, QList<qreal> &widths)
+// Widens `widths` to every line of the table's cells, as long as `budget` cells remain to be
+// measured. Row 0, the header, is measured like the others: the font is bold throughout.
+void measure(const Node::Table &table, const QFontMetricsF &metrics, QList<qreal> &widths,
+             std::size_t &budget)
 {
     for (const std::vector<Inline> &row : table.rows) {
+        if (budget < row.size()) {
+            budget = 0;
+            return;
+        }
+        budget -= row.size();
         for (qsizetype column = 0; column < widths.size() && std::size_t(column) < row.size();
              ++column) {
             const QString text = plainText(row[std::size_t(column)]);
@@ -40,8 +46,9 @@ QList<qreal> measured(const std::vector<const Node::Table *> &parts)
     font.setWeight(QFont::Bold);
     const QFontMetricsF metrics(font);
     QList<qreal> widths(qMax<qsizetype>(1, qsizetype(parts.front()->alignments.size())), 0);
+    std::size_t budget = measuredCells;
     for (const Node::Table *part : parts)
-        measure(*part, metrics, widths);
+        measure(*part, metrics, widths, budget);
     for (qreal &width : widths)
         width = qMin<qreal>(width, MarkdownStyle::maxColumnTextWidth);
     return widths;

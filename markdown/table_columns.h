@@ -10,7 +10,11 @@
 // most a set width), in the body font made bold as the header is, so that bold words in the body
 // do not wrap either. A long table comes in parts (block_parts.h); they are measured together so
 // that they line up as one table.
+// The measure runs on the UI thread when the table is first shown, so it reads the first
+// measuredCells cells only: in a longer table, a later cell wider than its column wraps in it.
 namespace markdown::tableColumns {
+
+inline constexpr std::size_t measuredCells = 10000;
 
 // The text width of every column of the table, all its rows.
 QList<qreal> textWidths(const Node::Table &table);

@@ -4,6 +4,7 @@
 #include "application_start.h"
 #include "block_model.h"
 #include "home_page.h"
+#include "input_bounds.h"
 #include "markdown_blocks.h"
 #include "preferences.h"
 #include "temporary_preferences.h"
@@ -313,14 +314,16 @@ void TestHostileDocuments::longParagraphsComeInPieces()
 
 void TestHostileDocuments::tablePaddingIsBounded()
 {
-    const markdown::Document document =
-        markdown::parse(QString::fromUtf8(wideTableOverShortRows()));
+    const QByteArray text = wideTableOverShortRows();
+    const markdown::Document document = markdown::parse(QString::fromUtf8(text));
     qsizetype cells = 0;
+    qsizetype parts = 0;
     qsizetype paragraphs = 0;
     for (const markdown::Node &block : document.blocks) {
         if (const auto *table = std::get_if<markdown::Node::Table>(&block.data)) {
             for (const auto &row : table->rows)
                 cells += qsizetype(row.size());
+            ++parts;
         }
         paragraphs += block.kind() == markdown::Node::Kind::Paragraph;
     }
@@ -328,7 +331,8 @@ void TestHostileDocuments::tablePaddingIsBounded()
     QCOMPARE(document.blocks.front().kind(), markdown::Node::Kind::Table);
     QCOMPARE(document.blocks.front().as<markdown::Node::Table>().alignments.size(),
              std::size_t(1000));
-    QCOMPARE_LE(cells, markdown::maxTableCells + 1000);
+    // The padding stops at its budget; each part repeats the header row.
+    QCOMPARE_LE(cells, markdown::maxTablePadding + 2 * text.size() + parts * 1000);
     // The rows past the bound are still there, as text.
     QCOMPARE_GE(paragraphs, 1);
 }

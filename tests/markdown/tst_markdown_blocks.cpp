@@ -187,7 +187,7 @@ private slots:
     void lists_data();
     void lists();
     void table();
-    void tableCellsAreCapped();
+    void longTableKeepsEveryRow();
     void code_data();
     void code();
     void htmlBlockIsLiteral();
@@ -786,14 +786,16 @@ void TestMarkdownBlocks::table()
     QCOMPARE(describe(table.rows[2][3]), QStringList{"T:4"});
 }
 
-void TestMarkdownBlocks::tableCellsAreCapped()
+void TestMarkdownBlocks::longTableKeepsEveryRow()
 {
     const int columns = 7;
-    const int bodyRows = markdown::maxTableCells / columns + 500;
+    const int bodyRows = 5000;
     QString source = QStringLiteral("|") + repeated(QStringLiteral("h|"), columns) +
                      QStringLiteral("\n|") + repeated(QStringLiteral("-|"), columns) +
                      QLatin1Char('\n');
-    source += repeated(QStringLiteral("|x|\n"), bodyRows);
+    for (int i = 0; i < bodyRows; ++i)
+        source += QStringLiteral("|row %1|").arg(i) + repeated(QStringLiteral("x|"), columns - 1) +
+                  QLatin1Char('\n');
     source += QStringLiteral("\nafter\n");
 
     // The table comes in parts, each under the header row.
@@ -807,19 +809,12 @@ void TestMarkdownBlocks::tableCellsAreCapped()
         QVERIFY(part.rows.front() == table.rows.front());
         table.rows.insert(table.rows.end(), part.rows.begin() + 1, part.rows.end());
     }
-    const int kept = markdown::maxTableCells / columns;
-    QCOMPARE(int(table.rows.size()), kept + 1);
-    std::size_t cells = 0;
-    for (std::size_t i = 0; i + 1 < table.rows.size(); ++i) {
-        QCOMPARE(table.rows[i].size(), std::size_t(columns));
-        cells += table.rows[i].size();
+    QCOMPARE(int(table.rows.size()), bodyRows + 1);
+    for (int i = 0; i < bodyRows; ++i) {
+        const std::vector<Inline> &row = table.rows[std::size_t(i) + 1];
+        QCOMPARE(row.size(), std::size_t(columns));
+        QCOMPARE(html(row[0]), QStringLiteral("row %1").arg(i));
     }
-    QVERIFY(cells <= std::size_t(markdown::maxTableCells));
-    const auto &note = table.rows.back();
-    QCOMPARE(note.size(), std::size_t(columns));
-    const QString noteText = html(note[0]);
-    QVERIFY2(noteText.contains(QStringLiteral("truncated")), qPrintable(noteText));
-    QVERIFY2(noteText.contains(QString::number(bodyRows + 1 - kept)), qPrintable(noteText));
 }
 
 void TestMarkdownBlocks::code_data()
