@@ -66,17 +66,20 @@ Item {
         height: grid.height
         contentWidth: root.gridWidth
 
+        // Each cell draws the lines around it, over those of its neighbours: the cells cover
+        // the table without a gap, so the renderer repaints it as one rectangle rather than a
+        // rectangle per cell.
         Rectangle {
             id: grid
             width: root.gridWidth
-            height: chunks.height + 2
-            color: MarkdownStyle.gridColor
+            height: chunks.height
+            color: MarkdownStyle.cellColor
+            border.width: 1
+            border.color: MarkdownStyle.gridColor
 
             Column {
                 id: chunks
-                x: 1
-                y: 1
-                spacing: 1
+                spacing: -1
 
                 Repeater {
                     model: Math.ceil(root.rows.length / root.rowsPerChunk)
@@ -89,13 +92,13 @@ Item {
                         // Until then, one line per row; every row is at least that high, so
                         // while the chunks above are laid out this one may sit higher than it
                         // will.
-                        expectedHeight: count * root.minimumRowHeight - 1
+                        expectedHeight: count * root.minimumRowHeight + 1
                         lowestY: index * root.rowsPerChunk * root.minimumRowHeight
                         contentHeight: chunkRows.height
 
                         Column {
                             id: chunkRows
-                            spacing: 1
+                            spacing: -1
 
                             Repeater {
                                 model: chunk.shown ? chunk.count : 0
@@ -105,7 +108,7 @@ Item {
                                     required property int index
                                     readonly property int row: chunk.first + index
                                     readonly property var cells: root.rows[row] || []
-                                    width: root.gridWidth - 2
+                                    width: root.gridWidth
                                     height: {
                                         let tallest = root.lineHeight
                                                       + 2 * MarkdownStyle.cellVerticalPadding
@@ -114,7 +117,7 @@ Item {
                                             if (cell)
                                                 tallest = Math.max(tallest, cell.contentHeight)
                                         }
-                                        return tallest
+                                        return tallest + 2 // and the lines above and below
                                     }
 
                                     Repeater {
@@ -143,15 +146,17 @@ Item {
                                                 (content ? content.height : 0)
                                                 + 2 * MarkdownStyle.cellVerticalPadding
                                             color: MarkdownStyle.cellColor
+                                            border.width: 1
+                                            border.color: MarkdownStyle.gridColor
                                             x: root.columnX[column]
-                                            width: root.textWidths[column] + 2 * root.cellPadding
+                                            width: root.textWidths[column] + 2 * root.cellPadding + 2
                                             height: tableRow.height
 
                                             StaticRichText {
                                                 id: cellText
-                                                x: root.cellPadding
-                                                y: MarkdownStyle.cellVerticalPadding
-                                                width: cell.width - 2 * root.cellPadding
+                                                x: 1 + root.cellPadding
+                                                y: 1 + MarkdownStyle.cellVerticalPadding
+                                                width: cell.width - 2 - 2 * root.cellPadding
                                                 visible: cell.textOnly
                                                 html: cell.textOnly
                                                       ? cell.segments.map(s => s.html).join("")
@@ -167,9 +172,9 @@ Item {
                                                 id: cellImages
                                                 model: cell.textOnly ? 0 : 1
                                                 delegate: InlineContent {
-                                                    x: root.cellPadding
-                                                    y: MarkdownStyle.cellVerticalPadding
-                                                    width: cell.width - 2 * root.cellPadding
+                                                    x: 1 + root.cellPadding
+                                                    y: 1 + MarkdownStyle.cellVerticalPadding
+                                                    width: cell.width - 2 - 2 * root.cellPadding
                                                     segments: cell.segments
                                                     fontWeight: tableRow.row === 0 ? Font.Bold
                                                                                    : Font.Normal

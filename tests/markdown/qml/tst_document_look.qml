@@ -148,6 +148,46 @@ TestCase {
         return [first, last]
     }
 
+    // The runs of grid-coloured pixels along a row (dx 1) or a column (dy 1) of the image, from
+    // (x, y) for `length` pixels: where each starts and how long it is.
+    function gridRuns(image, x, y, dx, dy, length) {
+        const runs = []
+        let start = -1
+        for (let i = 0; i <= length; ++i) {
+            const grid = i < length && Math.abs(image.red(x + i * dx, y + i * dy) - 0x9E) < 8
+            if (grid && start < 0)
+                start = i
+            if (!grid && start >= 0) {
+                runs.push([start, i - start])
+                start = -1
+            }
+        }
+        return runs
+    }
+
+    // A 1 px line around and between all cells, once.
+    function test_tableGridLines() {
+        const block = firstBlock("| head | head |\n|---|---|\n| one | two |\n| three | four |\n")
+        const scroller = rectIn(findAll(block, "tableScroller", [])[0], testCase)
+        const cells = findAll(block, "staticTextRun", [])
+        compare(cells.length, 6)
+        waitForRendering(block)
+        const image = grabImage(testCase)
+        // Across the first body row, just above its text; down the first column, just before it.
+        const text = rectIn(cells[2], testCase)
+        const across = gridRuns(image, Math.floor(scroller.x), Math.floor(text.y) - 2, 1, 0,
+                                Math.ceil(scroller.width))
+        const down = gridRuns(image, Math.floor(text.x) - 2, Math.floor(scroller.y), 0, 1,
+                              Math.ceil(scroller.height))
+        compare(across.length, 3, JSON.stringify(across))
+        compare(down.length, 4, JSON.stringify(down))
+        for (const run of across.concat(down))
+            compare(run[1], 1, "each line is one pixel wide")
+        compare(across[0][0], 0)
+        compare(down[0][0], 0)
+        compare(down[3][0], Math.ceil(scroller.height) - 1)
+    }
+
     // Body cells without an alignment of their own start on their reading side.
     function test_tableCellsReadInTheirOwnDirection() {
         const block = firstBlock("| نام و نام خانوادگی | Name of the person |\n|---|---|\n"
