@@ -1,6 +1,7 @@
 // A part of a long block (lines of code, rows of a table) that is laid out only once it comes
-// within a screen of the viewport, and then kept. Until then it takes the room it is expected to
-// need. The first part of a block is laid out at once.
+// within a screen of the viewport, and released again once it is several screens away, keeping
+// the room it took. Until it is first laid out it takes the room it is expected to need. The
+// first part of a block is laid out at once.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark.Markdown
@@ -16,6 +17,8 @@ Item {
     // are a line high at least); by default where it stands.
     property real lowestY: y
     property bool shown: index === 0
+    // The height it had when last laid out; 0 until then.
+    property real laidOutHeight: 0
 
     // The document view, known once the part is in place.
     property Item view: null
@@ -31,6 +34,28 @@ Item {
         else if (place !== 0)
             view.revealSoon(root)
     }
+    // Released when more than three screens above the view or four below it, a part at a time
+    // (a jump may leave many behind at once): a reader going through a long table keeps only the
+    // rows around the view, and the view that finally lets the block go has few left to destroy.
+    function releaseIfFar() {
+        if (shown && farness() > 0)
+            view.releaseSoon(root)
+    }
+    function release() {
+        if (!shown || farness() <= 0)
+            return
+        laidOutHeight = contentHeight
+        shown = false
+    }
+    // 1 far from the view, 0 near it, -1 not yet placed.
+    function farness() {
+        if (!view || !parent || typeof view.releaseSoon !== "function" || !placed())
+            return -1
+        const viewY = view.contentY
+        const top = parent.mapToItem(view.contentItem, 0, Math.max(y, lowestY)).y
+        return top + height < viewY - 3 * view.height || top > viewY + 4 * view.height ? 1 : 0
+    }
+
     // 2 on the view, 1 within a screen above or two below it, 0 further or already shown, -1 not
     // yet placed by the view.
     function nearness() {
@@ -63,11 +88,16 @@ Item {
         return view.itemAtIndex(block.index) === block
     }
 
-    height: shown ? contentHeight : expectedHeight
+    height: shown ? contentHeight : laidOutHeight > 0 ? laidOutHeight : expectedHeight
 
     Connections {
-        target: root.shown ? null : root.view
-        function onContentYChanged() { root.reveal() }
+        target: root.view
+        function onContentYChanged() {
+            if (root.shown)
+                root.releaseIfFar()
+            else
+                root.reveal()
+        }
     }
     onYChanged: reveal() // its column has placed it
     Component.onCompleted: {

@@ -137,15 +137,22 @@ ListView {
     }
 
     // Parts of long blocks (LazyChunk) near the view but not on it, laid out one per turn of the
-    // event loop, nearest first as they came; any that the view has come to, all at once.
+    // event loop, nearest first as they came; any that the view has come to, all at once. Parts
+    // far from it are released one per turn.
     property var chunksToReveal: []
+    property var chunksToRelease: []
     function revealSoon(chunk) {
         if (chunksToReveal.indexOf(chunk) < 0)
             chunksToReveal.push(chunk)
-        revealTimer.start()
+        chunkTimer.start()
+    }
+    function releaseSoon(chunk) {
+        if (chunksToRelease.indexOf(chunk) < 0)
+            chunksToRelease.push(chunk)
+        chunkTimer.start()
     }
     Timer {
-        id: revealTimer
+        id: chunkTimer
         interval: 0
         onTriggered: {
             const kept = []
@@ -165,13 +172,17 @@ ListView {
             if (next)
                 next.shown = true
             root.chunksToReveal = kept
-            if (kept.length > 0)
+            const released = root.chunksToRelease.shift()
+            if (released && typeof released.release === "function")
+                released.release()
+            if (kept.length > 0 || root.chunksToRelease.length > 0)
                 start()
         }
     }
 
     function publish() {
         chunksToReveal = []
+        chunksToRelease = []
         blockModel.publishContents(controller)
         viewport.restart()
     }

@@ -125,7 +125,8 @@ TestCase {
         const rowsMade = () => findAll(view.itemAtIndex(0), "tableRow", [])
         verify(rowsMade().length >= 20)
         verify(rowsMade().length < 100, "only rows near the view are made")
-        const header = rowsMade().find(row => row.row === 0)
+        const headerCells = findAll(rowsMade().find(row => row.row === 0), "tableCell", [])
+            .map(cell => [cell.x, cell.width])
 
         // The end moves as the rows above it are laid out, as it does for a reader scrolling on.
         tryVerify(() => {
@@ -134,13 +135,8 @@ TestCase {
         })
         verify(rowsMade().length < 200, "the rows passed over are not made")
         const last = rowsMade().find(row => row.row === 199)
-        const headerCells = findAll(header, "tableCell", [])
-        const lastCells = findAll(last, "tableCell", [])
-        compare(lastCells.length, 3)
-        for (let c = 0; c < 3; ++c) {
-            compare(lastCells[c].x, headerCells[c].x)
-            compare(lastCells[c].width, headerCells[c].width)
-        }
+        const lastCells = findAll(last, "tableCell", []).map(cell => [cell.x, cell.width])
+        compare(lastCells, headerCells)
     }
 
     // A cell with an image shows it, and its row is as tall as the image; text cells stay text.
@@ -272,7 +268,8 @@ TestCase {
     }
 
     // A jump into a long block lays out at once the chunk it lands on; a chunk near the view
-    // follows a moment later, and those further stay as they are.
+    // follows a moment later, and those further stay as they are, but for the first, now far
+    // above the view, which is released.
     function test_chunksNearTheViewFollowTheJump() {
         blocks.text = longCodeBlock()
         const view = createTemporaryObject(viewComponent, testCase)
@@ -289,7 +286,27 @@ TestCase {
         compare(shown(), [true, false, false, false, false, true, false, false, false, false])
         tryCompare(chunks[6], "shown", true)
         wait(50)
-        compare(shown(), [true, false, false, false, false, true, true, false, false, false])
+        compare(shown(), [false, false, false, false, false, true, true, false, false, false])
+    }
+
+    // A chunk far from the view is released and keeps its room; it is laid out again when the
+    // view comes back to it.
+    function test_chunksFarFromTheViewAreReleased() {
+        blocks.text = longCodeBlock()
+        const view = createTemporaryObject(viewComponent, testCase)
+        const block = view.itemAtIndex(0)
+        tryVerify(() => block.height > 500 * 15)
+        const chunks = codeChunks(block)
+        tryVerify(() => chunks[0].shown)
+        const firstHeight = chunks[0].height
+        view.contentY = view.contentHeight - view.height
+        tryVerify(() => chunks[9].shown)
+        tryCompare(chunks[0], "shown", false)
+        compare(chunks[0].height, firstHeight)
+        verify(!findAll(chunks[0], "codeText", [])[0].text, "its lines are let go")
+        view.contentY = 0
+        tryCompare(chunks[0], "shown", true)
+        compare(chunks[0].height, firstHeight)
     }
 
     // The next part of a long block is made below the view, and put in its place only once it is
