@@ -5,8 +5,10 @@
 
 #include "html_block_start.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace markdown {
 namespace {
@@ -271,6 +273,7 @@ public:
             while (end < size && s[end] != '\n' && s[end] != '\r')
                 ++end;
             line(start, m_text.sliced(start, end - start));
+            applyInsertions();
             // Lines end as cmark ends them: LF, CR LF or CR.
             start = end + (end + 1 < size && s[end] == '\r' && s[end + 1] == '\n' ? 2 : 1);
         }
@@ -281,6 +284,11 @@ public:
     }
 
 private:
+    struct Insertion {
+        qsizetype at;
+        QByteArray bytes;
+    };
+
     struct Paragraph {
         bool open = false;
         bool definitionsOnly = false; // so far only link reference definitions
@@ -289,15 +297,34 @@ private:
         int lines = 0;
     };
 
-    // Puts `bytes` into the text before position `at` of the source.
+    // Puts `bytes` into the text before position `at` of the source, once the line is read.
     void insert(qsizetype at, QByteArrayView bytes)
     {
+        m_insertions.push_back({at, bytes.toByteArray()});
+    }
+
+    // The insertions of a line come as its parts are read, not in the order of the text: an
+    // escaped marker may be found before the paragraph ends at the start of the line. At one
+    // place, the end of a paragraph goes before an escape, which belongs to the text after it.
+    void applyInsertions()
+    {
+        if (m_insertions.empty())
+            return;
+        std::stable_sort(m_insertions.begin(), m_insertions.end(),
+                         [](const Insertion &a, const Insertion &b) {
+                             if (a.at != b.at)
+                                 return a.at < b.at;
+                             return !a.bytes.startsWith('\\') && b.bytes.startsWith('\\');
+                         });
         if (!m_changed)
             m_out.reserve(m_text.size() + m_text.size() / 16 + 64);
         m_changed = true;
-        m_out.append(m_text.constData() + m_copied, at - m_copied);
-        m_out.append(bytes);
-        m_copied = at;
+        for (const Insertion &insertion : m_insertions) {
+            m_out.append(m_text.constData() + m_copied, insertion.at - m_copied);
+            m_out.append(insertion.bytes);
+            m_copied = insertion.at;
+        }
+        m_insertions.clear();
     }
 
     void line(qsizetype start, QByteArrayView line)
@@ -502,6 +529,7 @@ private:
 
     const QByteArrayView m_text;
     QByteArray m_out;
+    std::vector<Insertion> m_insertions; // of the line being read
     qsizetype m_copied = 0;
     bool m_changed = false;
 

@@ -128,6 +128,9 @@ void TestInputBounds::hostileShapesAreBounded_data()
     QTest::newRow("many lines in a quote") << repeated("> line\n", 100000);
     QTest::newRow("too wide a table")
         << repeated("|a", 4000) + "|\n" + repeated("|-", 4000) + "|\n" + repeated("|x", 4000);
+    QTest::newRow("continuation lines indented past the list limit, one full of openers")
+        << repeated("*a* [b](c) ", 2000) + "\n" + QByteArray(200, ' ') + "- level *em*\n" +
+               QByteArray(300, ' ') + "- " + repeated("*a* [b](c) **d** [e] _f_ ", 30000) + "\n";
     QTest::newRow("padding of short rows")
         << repeated("|a", 2000) + "|\n" + repeated("|-", 2000) + "|\n" + repeated("a\n", 30000);
 }
@@ -169,6 +172,10 @@ void TestInputBounds::limits_data()
     QTest::newRow("one opener more on the next line") << openers + "\n*b\n" << openers + "\n\r*b\n";
     QTest::newRow("the break keeps its quote") << "> " + openers + "\n> *b\n"
                                                << "> " + openers + "\n>\r> *b\n";
+    const QByteArray farIndent(markdown::maxListIndent + 1, ' ');
+    QTest::newRow("a paragraph ends before a marker escaped on the same line")
+        << openers + "\n" + farIndent + "- *b\n"
+        << openers + "\n\r" + farIndent + "\\- *b\n";
     QTest::newRow("a long line is cut between words, punctuation escaped")
         << openers + "*b *c\n"
         << openers + "\r\r\\*b *c\n";
