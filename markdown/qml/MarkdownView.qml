@@ -11,6 +11,10 @@ ListView {
     // Builds an image segment: a Component whose root takes the required properties
     // source, alt, title, href and availableWidth. Null gives the built-in image.
     property Component imageDelegate: null
+    // The page the blocks stand on, which each block paints under itself. Opaque blocks let the
+    // software renderer drop what is behind them: its repaint region stays a few rectangles a frame
+    // instead of growing by one for every line of text, which made list-heavy text twice as slow.
+    property color pageColor: "white"
 
     // Scroll notifications of the list and of the sideways scrollers inside it.
     // kind is "start", "update" or "end".
@@ -42,6 +46,12 @@ ListView {
         width: ListView.view.width
         horizontalPadding: 20
         node: block
+
+        Rectangle {
+            z: -1
+            anchors.fill: parent
+            color: root.pageColor
+        }
 
         function report() { root.heights.measure(index, height, width - 2 * horizontalPadding) }
         onHeightChanged: report()

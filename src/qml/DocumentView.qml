@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Pagelark
 import Pagelark.Markdown
+import Pagelark.Platform
 
 MarkdownView {
     id: root
@@ -10,6 +11,7 @@ MarkdownView {
     required property HomePageState state
 
     focus: true
+    pageColor: SchemeColors.surface
     blockModel: state.blockModel
     controller: state.contentsController
     onScrolled: (kind, offset, maxExtent, vertical) =>

@@ -188,6 +188,25 @@ TestCase {
         compare(down[3][0], Math.ceil(scroller.height) - 1)
     }
 
+    // Each block stands on the page's colour from its top to its bottom, and the next one starts
+    // where it ends: the blocks cover the page without gaps, whatever their kind.
+    function test_blocksCoverThePage() {
+        blocks.text = "# Title\n\nA paragraph.\n\n- one\n- two\n\n```\ncode\n```\n\n> quoted\n\n"
+                + "| a | b |\n|---|---|\n| c | d |\n\n---\n\nThe end.\n"
+        const view = createTemporaryObject(viewComponent, testCase, { pageColor: "#ff00ff" })
+        const count = blocks.rowCount()
+        tryVerify(() => view.itemAtIndex(count - 1) !== null)
+        waitForRendering(view)
+        const image = grabImage(testCase)
+        const top = Math.ceil(rectIn(view.itemAtIndex(0), testCase).y)
+        const last = rectIn(view.itemAtIndex(count - 1), testCase)
+        const bottom = Math.floor(last.y + last.height)
+        verify(bottom - top > 200)
+        // Down the left padding, where no block draws anything of its own.
+        for (let y = top; y < bottom; ++y)
+            compare(String(image.pixel(5, y)), "#ff00ff", "row " + y)
+    }
+
     // Body cells without an alignment of their own start on their reading side.
     function test_tableCellsReadInTheirOwnDirection() {
         const block = firstBlock("| نام و نام خانوادگی | Name of the person |\n|---|---|\n"
