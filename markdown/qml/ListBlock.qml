@@ -13,6 +13,11 @@ Column {
     readonly property int lineHeight: Math.round(MarkdownStyle.paragraphSize
                                                  * MarkdownStyle.bodyLineHeight)
 
+    FontMetrics {
+        id: markerMetrics
+        font.pixelSize: MarkdownStyle.paragraphSize
+    }
+
     Repeater {
         model: root.node.children || []
         delegate: Row {
@@ -30,36 +35,40 @@ Column {
             Item {
                 objectName: "listMarker"
                 width: MarkdownStyle.markerWidth
-                height: marker.height
+                height: root.lineHeight
                 // The marker stands on the text's side of its column.
                 LayoutMirroring.enabled: item.rightToLeft
                 LayoutMirroring.childrenInherit: true
 
                 Text {
-                    id: marker
                     anchors.right: parent.right
                     anchors.rightMargin: MarkdownStyle.markerGap
-                    font.pixelSize: MarkdownStyle.paragraphSize
+                    // Plain text, far lighter than rich: lowered to where the item's first line,
+                    // rich text at the line height, has its baseline.
+                    y: Math.round(root.lineHeight - markerMetrics.height)
+                    font: markerMetrics.font
                     color: MarkdownStyle.textColor
                     visible: item.modelData.task === 0 && !item.modelData.continuesAbove
-                    textFormat: Text.RichText
-                    // Set as its item's first line is, so that the two share a baseline.
-                    text: MarkdownStyle.textBlock(
-                              root.node.ordered ? (root.node.start + item.index) + "."
-                                                : root.bullets[root.node.depth % root.bullets.length],
-                              root.lineHeight, item.rightToLeft)
+                    textFormat: Text.PlainText
+                    // A right-to-left mark puts a number's full stop on its left in such items.
+                    text: (item.rightToLeft ? "\u200F" : "")
+                          + (root.node.ordered ? (root.node.start + item.index) + "."
+                                               : root.bullets[root.node.depth % root.bullets.length])
                 }
                 // Made for task items only: the box's check mark needs a font of its own.
-                Repeater {
-                    model: item.modelData.task !== 0 ? 1 : 0
-                    delegate: TaskBox {
-                        anchors.right: parent.right
-                        anchors.rightMargin: MarkdownStyle.markerGap
-                        anchors.top: parent.top
-                        // On the first line, lowered with the text, whose baseline sits low in
-                        // its line.
-                        anchors.topMargin: (root.lineHeight - height + MarkdownStyle.itemSpacing) / 2
-                        checked: item.modelData.task === 2
+                Loader {
+                    anchors.right: parent.right
+                    anchors.rightMargin: MarkdownStyle.markerGap
+                    anchors.top: parent.top
+                    // On the first line, lowered with the text, whose baseline sits low in
+                    // its line.
+                    anchors.topMargin: (root.lineHeight - MarkdownStyle.taskBoxSize
+                                        + MarkdownStyle.itemSpacing) / 2
+                    // Loaded by URL: a loader cannot make a component bound to this file.
+                    Component.onCompleted: {
+                        if (item.modelData.task !== 0)
+                            setSource(Qt.resolvedUrl("TaskBox.qml"),
+                                      { checked: item.modelData.task === 2 })
                     }
                 }
             }

@@ -188,6 +188,57 @@ TestCase {
         compare(down[3][0], Math.ceil(scroller.height) - 1)
     }
 
+    // Where anything dark is drawn within rect of the image: its rows [first, last], and the runs
+    // of columns with ink, as [start, width].
+    function ink(image, rect) {
+        const found = { first: -1, last: -1, runs: [] }
+        let run = null
+        for (let x = Math.floor(rect.x); x < rect.x + rect.width; ++x) {
+            let inked = false
+            for (let y = Math.floor(rect.y); y < rect.y + rect.height; ++y) {
+                if (image.red(x, y) >= 128)
+                    continue
+                inked = true
+                found.first = found.first < 0 ? y : Math.min(found.first, y)
+                found.last = Math.max(found.last, y)
+            }
+            if (inked && run === null) {
+                run = [x, 0]
+                found.runs.push(run)
+            }
+            if (inked)
+                ++run[1]
+            else
+                run = null
+        }
+        return found
+    }
+
+    function test_markerSharesTheBaseline_data() {
+        return [
+            { tag: "left to right", text: "1. one\n2. two\n", stopOnLeft: false },
+            { tag: "right to left", text: "1. שנים\n2. שלוש\n", stopOnLeft: true },
+        ]
+    }
+
+    // An ordered item's number stands on its first line's baseline, its full stop on the side
+    // the item reads towards.
+    function test_markerSharesTheBaseline(data) {
+        const block = firstBlock(data.text)
+        const marker = rectIn(findAll(block, "listMarker", [])[0], testCase)
+        const run = findAll(block, "textRun", [])[0]
+        const text = rectIn(run, testCase)
+        waitForRendering(block)
+        const image = grabImage(testCase)
+        const number = ink(image, marker)
+        // Neither the digits nor these words reach below the baseline.
+        compare(number.last, ink(image, text).last)
+        verify(number.last - number.first > 8, "the digit is drawn")
+        // The digit and the full stop, the narrower.
+        compare(number.runs.length, 2, JSON.stringify(number))
+        compare(number.runs[0][1] < number.runs[1][1], data.stopOnLeft, JSON.stringify(number))
+    }
+
     // Each block stands on the page's colour from its top to its bottom, and the next one starts
     // where it ends: the blocks cover the page without gaps, whatever their kind.
     function test_blocksCoverThePage() {
