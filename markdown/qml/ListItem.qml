@@ -1,0 +1,91 @@
+// One item of a list: its marker (bullet, number or task box) and its blocks. Each item reads in
+// its own direction: a right-to-left item has its marker on the right.
+import QtQuick
+import Pagelark.Markdown
+
+Row {
+    id: root
+
+    required property var node
+    required property string marker
+    required property FontMetrics markerMetrics
+    property bool tight: false
+
+    readonly property bool rightToLeft: node.rightToLeft
+    readonly property int lineHeight: Math.round(MarkdownStyle.paragraphSize
+                                                 * MarkdownStyle.bodyLineHeight)
+    readonly property real contentWidth: width - MarkdownStyle.markerWidth
+
+    objectName: "listItem"
+    // An item cut between two parts of a long list shows its marker in the first and the space
+    // after it in the last.
+    bottomPadding: node.continuesBelow ? 0 : MarkdownStyle.itemSpacing
+    layoutDirection: rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+
+    Item {
+        objectName: "listMarker"
+        width: MarkdownStyle.markerWidth
+        height: root.lineHeight
+        // The marker stands on the text's side of its column.
+        LayoutMirroring.enabled: root.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: MarkdownStyle.markerGap
+            // Plain text, far lighter than rich: lowered to where the item's first line, rich
+            // text at the line height, has its baseline.
+            y: Math.round(root.lineHeight - root.markerMetrics.height)
+            font: root.markerMetrics.font
+            color: MarkdownStyle.textColor
+            visible: root.node.task === 0 && !root.node.continuesAbove
+            textFormat: Text.PlainText
+            // A right-to-left mark puts a number's full stop on its left in such items.
+            text: (root.rightToLeft ? "\u200F" : "") + root.marker
+        }
+        // Made for task items only: the box's check mark needs a font of its own.
+        Loader {
+            active: root.node.task !== 0
+            anchors.right: parent.right
+            anchors.rightMargin: MarkdownStyle.markerGap
+            anchors.top: parent.top
+            // On the first line, lowered with the text, whose baseline sits low in its line.
+            anchors.topMargin: (root.lineHeight - MarkdownStyle.taskBoxSize
+                                + MarkdownStyle.itemSpacing) / 2
+            sourceComponent: TaskBox {
+                checked: root.node.task === 2
+            }
+        }
+    }
+
+    // Most items are one run of text: it stands alone, without a column of blocks. Either is
+    // made at its width, so that the loader does not lay the text out unwrapped first.
+    readonly property var onlyRun: {
+        const blocks = node.children
+        if (!blocks || blocks.length !== 1 || blocks[0].kind !== "paragraph")
+            return null
+        const content = blocks[0].content
+        return content && content.length === 1 && !content[0].image ? content[0] : null
+    }
+    Loader {
+        sourceComponent: root.onlyRun ? run : column
+    }
+    Component {
+        id: run
+        RichText {
+            width: root.contentWidth
+            html: root.onlyRun.html
+            block: root.onlyRun.block ?? -1
+            run: root.onlyRun.run ?? -1
+            rightToLeft: root.node.children[0].rightToLeft
+        }
+    }
+    Component {
+        id: column
+        BlockColumn {
+            width: root.contentWidth
+            blocks: root.node.children || []
+            tight: root.tight
+        }
+    }
+}
