@@ -17,6 +17,9 @@ Text {
     text: MarkdownStyle.textBlock(html, Math.round(font.pixelSize * lineHeight), rightToLeft, align)
     textFormat: Text.RichText
     wrapMode: Text.Wrap
+    // Rich text is laid out a second time when the item's height grows from nothing, as it does
+    // when the first layout sets the implicit height. Starting from one pixel skips that.
+    height: Math.max(1, implicitHeight)
     color: MarkdownStyle.textColor
     font.pixelSize: MarkdownStyle.paragraphSize
 
