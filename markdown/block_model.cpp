@@ -203,6 +203,28 @@ void addHighlightedCode(QVariantMap &map, const markdown::Node::Code &code)
     map.insert(QStringLiteral("columns"), columns);
 }
 
+// Most paragraphs, headings and list items are one run of text, which the view makes on its own,
+// without the items that images and nested blocks need.
+bool isSingleRun(const markdown::Inline &content)
+{
+    return content.size() == 1 && content.front().kind == markdown::Segment::Kind::Text;
+}
+
+bool isSingleRun(const markdown::Node &node)
+{
+    using Node = markdown::Node;
+    switch (node.kind()) {
+    case Node::Kind::Paragraph:
+    case Node::Kind::Heading:
+        return isSingleRun(node.content());
+    case Node::Kind::ListItem:
+        return node.children.size() == 1 && node.children.front().kind() == Node::Kind::Paragraph &&
+               isSingleRun(node.children.front().content());
+    default:
+        return false;
+    }
+}
+
 // Every block carries "rightToLeft": its first strong character, its own or its children's, reads
 // right to left. Code blocks are shown left to right whatever their text; their text still counts
 // for the blocks that hold them. A table's column widths are measured from its own rows unless
@@ -307,6 +329,8 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
         map.insert(QStringLiteral("children"), children);
     }
     map.insert(QStringLiteral("rightToLeft"), direction == Direction::RightToLeft);
+    if (isSingleRun(node))
+        map.insert(QStringLiteral("singleRun"), true);
     return map;
 }
 

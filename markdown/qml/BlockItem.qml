@@ -27,7 +27,7 @@ Item {
         y: root.topSpace
         sourceComponent: {
             switch (root.node.kind) {
-            case "paragraph": return root.singleRun ? run : paragraph
+            case "paragraph": return root.node.singleRun ? run : paragraph
             case "heading": return heading
             case "list": return list
             case "quote": return quote
@@ -41,11 +41,6 @@ Item {
         }
     }
 
-    // Most paragraphs are one run of text: it stands alone, without the machinery for images.
-    readonly property bool singleRun: {
-        const content = root.node.content
-        return !!content && content.length === 1 && !content[0].image
-    }
     Component {
         id: run
         RichText {

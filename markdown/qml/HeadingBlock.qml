@@ -15,22 +15,18 @@ Column {
 
     readonly property int pixelSize:
         MarkdownStyle.headingSizes[Math.min(5, Math.max(0, root.level - 1))]
-    // Most headings are one run of text: it stands alone, without the machinery for images.
-    // Either is made at its width, so that the loader does not lay the text out unwrapped first.
-    readonly property var onlyRun: {
-        const content = node.content
-        return content && content.length === 1 && !content[0].image ? content[0] : null
-    }
+    // A heading of one run of text makes it alone, without the machinery for images. Either is
+    // made at its width, so that the loader does not lay the text out unwrapped first.
     Loader {
-        sourceComponent: root.onlyRun ? run : inline
+        sourceComponent: root.node.singleRun ? run : inline
     }
     Component {
         id: run
         RichText {
             width: root.width
-            html: root.onlyRun.html
-            block: root.onlyRun.block ?? -1
-            run: root.onlyRun.run ?? -1
+            html: root.node.content[0].html
+            block: root.node.content[0].block ?? -1
+            run: root.node.content[0].run ?? -1
             font.pixelSize: root.pixelSize
             font.weight: Font.Bold
             lineHeight: MarkdownStyle.headingLineHeight

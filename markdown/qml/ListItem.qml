@@ -58,25 +58,18 @@ Row {
         }
     }
 
-    // Most items are one run of text: it stands alone, without a column of blocks. Either is
-    // made at its width, so that the loader does not lay the text out unwrapped first.
-    readonly property var onlyRun: {
-        const blocks = node.children
-        if (!blocks || blocks.length !== 1 || blocks[0].kind !== "paragraph")
-            return null
-        const content = blocks[0].content
-        return content && content.length === 1 && !content[0].image ? content[0] : null
-    }
+    // An item of one run of text makes it alone, without a column of blocks. Either is made at
+    // its width, so that the loader does not lay the text out unwrapped first.
     Loader {
-        sourceComponent: root.onlyRun ? run : column
+        sourceComponent: root.node.singleRun ? run : column
     }
     Component {
         id: run
         RichText {
             width: root.contentWidth
-            html: root.onlyRun.html
-            block: root.onlyRun.block ?? -1
-            run: root.onlyRun.run ?? -1
+            html: root.node.children[0].content[0].html
+            block: root.node.children[0].content[0].block ?? -1
+            run: root.node.children[0].content[0].run ?? -1
             rightToLeft: root.node.children[0].rightToLeft
         }
     }

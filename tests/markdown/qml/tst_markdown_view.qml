@@ -49,6 +49,46 @@ TestCase {
         compare(checked, [false, true])
     }
 
+    // Whether a block is one run of text, made alone, or runs and images in a column, each of its
+    // runs and images is made once.
+    function test_everyRunAndImageIsMade_data() {
+        const dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42"
+                    + "mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="
+        return [
+            { tag: "paragraph of one run", text: "Just *text*\n", runs: ["Just text"], images: 0 },
+            { tag: "paragraph with an image", text: "Before ![a](" + dot + ") after\n",
+              runs: ["Before", "after"], images: 1 },
+            { tag: "paragraph of an image", text: "![a](" + dot + ")\n", runs: [], images: 1 },
+            { tag: "heading of one run", text: "# Title\n", runs: ["Title"], images: 0 },
+            { tag: "heading with an image", text: "# Title ![a](" + dot + ")\n",
+              runs: ["Title"], images: 1 },
+            { tag: "item of one run", text: "- one\n", runs: ["one"], images: 0 },
+            { tag: "item of two paragraphs", text: "- one\n\n  two\n", runs: ["one", "two"],
+              images: 0 },
+            { tag: "item with a nested list", text: "- one\n  - two\n", runs: ["one", "two"],
+              images: 0 },
+            { tag: "item of an image", text: "- ![a](" + dot + ")\n", runs: [], images: 1 },
+            { tag: "item of a code block", text: "- ```\n  code\n  ```\n", runs: [], images: 0 },
+        ]
+    }
+    function test_everyRunAndImageIsMade(data) {
+        blocks.text = data.text
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        const block = view.itemAtIndex(0)
+        const runs = findAll(block, "textRun", []).map(run => run.getText(0, run.length).trim())
+        compare(runs, data.runs)
+        const images = []
+        const collect = item => {
+            if (item.segment !== undefined && item.image !== undefined)
+                images.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                collect(item.children[i])
+        }
+        collect(block)
+        compare(images.length, data.images)
+    }
+
     function test_publishesOnEveryNewText() {
         blocks.text = "# One\n\n> ## Two\n> ## Three\n"
         const view = createTemporaryObject(viewComponent, testCase)
