@@ -36,7 +36,9 @@ ListView {
     reuseItems: false
     // Keys scroll the page and copy; the current index means nothing here.
     keyNavigationEnabled: false
-    cacheBuffer: 400
+    // Blocks kept made beyond the viewport cost every frame of a scroll, since the renderer moves
+    // them all; a little keeps the next line ready for a small step.
+    cacheBuffer: 100
     header: Item { height: root.padding; width: 1 }
     footer: Item { height: root.padding; width: 1 }
 

@@ -203,7 +203,8 @@ TestCase {
         compare(images.length, 1, "the image is made in the cell")
         const picture = images[0]
         tryVerify(() => picture.height > 0, 2000)
-        verify(row.height >= picture.height)
+        // The cell's column places the image on its next polish.
+        tryVerify(() => row.height >= picture.height)
         compare(cells[1].height, row.height)
     }
 
