@@ -38,6 +38,15 @@ TestCase {
         return found
     }
 
+    // The image segments made under item.
+    function findImages(item, found) {
+        if (item.segment !== undefined && item.image !== undefined)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            findImages(item.children[i], found)
+        return found
+    }
+
     // Only task items have a box, filled when done; the other items keep their bullet.
     function test_taskListBoxes() {
         blocks.text = "- [x] done\n- [ ] open\n- plain\n"
@@ -78,15 +87,7 @@ TestCase {
         const block = view.itemAtIndex(0)
         const runs = findAll(block, "textRun", []).map(run => run.getText(0, run.length).trim())
         compare(runs, data.runs)
-        const images = []
-        const collect = item => {
-            if (item.segment !== undefined && item.image !== undefined)
-                images.push(item)
-            for (let i = 0; i < item.children.length; ++i)
-                collect(item.children[i])
-        }
-        collect(block)
-        compare(images.length, data.images)
+        compare(findImages(block, []).length, data.images)
     }
 
     function test_publishesOnEveryNewText() {
@@ -192,14 +193,7 @@ TestCase {
         verify(cells[0].textOnly)
         verify(!cells[1].textOnly)
         verify(cells[1].content !== null)
-        const images = []
-        const collect = item => {
-            if (item.segment !== undefined && item.image !== undefined)
-                images.push(item)
-            for (let i = 0; i < item.children.length; ++i)
-                collect(item.children[i])
-        }
-        collect(cells[1].content)
+        const images = findImages(cells[1].content, [])
         compare(images.length, 1, "the image is made in the cell")
         const picture = images[0]
         tryVerify(() => picture.height > 0, 2000)
