@@ -421,6 +421,13 @@ void DocumentViewport::positionAtBeginning()
 void DocumentViewport::positionAtEnd()
 {
     QMetaObject::invokeMethod(m_view, "positionViewAtEnd");
+    // The list can leave the top of the view empty when the blocks it made at the end differ from
+    // its estimate of them; moving the content makes it fill the view.
+    const qreal end = contentY();
+    m_anchoring = true;
+    setContentY(end - 1);
+    setContentY(end);
+    m_anchoring = false;
 }
 
 void DocumentViewport::forceLayout()

@@ -444,6 +444,7 @@ TestCase {
         // and it stays there once the blocks around it are laid out
         wait(100)
         verify(lastBlockFullyShown(view))
+        verify(view.indexAt(view.width / 2, view.contentY + 1) >= 0, "blocks fill the view's top")
         fuzzyCompare(view.documentOffset, view.documentExtent, 1)
         fuzzyCompare(thumbOf(view).y + thumbOf(view).height, bar.height, 1)
     }
