@@ -3,7 +3,9 @@
 // file and opened by bench_open --shape in a process of its own, which is stopped after 90 s.
 // Prints one row per shape: size, open time and the goal of 1 s per MB (1 s below a MB), the
 // longest UI stall while opening, scroll frame p50, p95 and max, and the longest stall while
-// scrolling (goals: 100 ms stalls, p95 16 ms).
+// scrolling (goals: 100 ms stalls, p95 16 ms), and the p95 of the toolkit's floor: the shape's
+// first screens of text drawn as plain Text items and scrolled alike, with no blocks to make
+// ("-" where its opening blocks hold no text).
 //
 // Usage: bench_hostile [NAME_PART]   (only the shapes whose name contains NAME_PART). Offscreen.
 
@@ -31,8 +33,8 @@ int main(int argc, char **argv)
         qFatal("bench_open is not beside bench_hostile");
     QTemporaryDir work;
 
-    std::printf("%-42s %7s %9s %6s %8s %7s %7s %8s %8s %7s\n", "shape", "MB", "open ms", "goal",
-                "stall", "p50", "p95", "max", "stall", "blocks");
+    std::printf("%-42s %7s %9s %6s %8s %7s %7s %8s %8s %7s %7s\n", "shape", "MB", "open ms", "goal",
+                "stall", "p50", "p95", "max", "stall", "blocks", "floor");
     for (const hostile::Shape &shape : hostile::shapes()) {
         if (!filter.isEmpty() && !QString::fromUtf8(shape.name).contains(filter))
             continue;
@@ -70,10 +72,12 @@ int main(int argc, char **argv)
         }
         const QList<QByteArray> f = line.split(' ');
         const double openMs = f.value(1).toDouble();
-        std::printf("%-42s %7.2f %9.0f %6.0f %8.0f %7.1f %7.1f %8.1f %8.0f %7d %s\n", shape.name,
-                    mb, openMs, goalMs, f.value(2).toDouble(), f.value(3).toDouble(),
+        const double floorP95 = f.value(9, "-1").toDouble();
+        const QByteArray floor = floorP95 < 0 ? "-" : QByteArray::number(floorP95, 'f', 1);
+        std::printf("%-42s %7.2f %9.0f %6.0f %8.0f %7.1f %7.1f %8.1f %8.0f %7d %7s %s\n",
+                    shape.name, mb, openMs, goalMs, f.value(2).toDouble(), f.value(3).toDouble(),
                     f.value(4).toDouble(), f.value(5).toDouble(), f.value(6).toDouble(),
-                    f.value(7).toInt(),
+                    f.value(7).toInt(), floor.data(),
                     openMs <= goalMs && f.value(2).toDouble() <= 100 &&
                             f.value(4).toDouble() <= 16 && f.value(6).toDouble() <= 100
                         ? "ok"

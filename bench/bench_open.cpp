@@ -12,7 +12,8 @@
 //        bench_open --shape FILE (one document, one line of figures; see measureShape).
 // For profiling one part: --open-only stops after the first open (--open-again: with one more
 // open, replacing the large document), --scroll-frames N after N frames of the scroll;
-// --scroll-step PX scrolls by other than 400 px a frame.
+// --scroll-step PX scrolls by other than 400 px a frame; --slowest N lists the N slowest frames
+// of the scroll with the blocks laid out for each.
 // Run offscreen.
 
 #include "application_start.h"
@@ -21,6 +22,7 @@
 #include "contents_controller.h"
 #include "home_page.h"
 #include "markdown_blocks.h"
+#include "text_run.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
@@ -40,9 +42,11 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtQml/QQmlExtensionPlugin>
+#include <cmath>
 #include <fcntl.h>
 #include <limits>
 #include <malloc.h>
+#include <numeric>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -313,6 +317,9 @@ struct Scroll {
     std::vector<double> frames;
     // By frame: the kinds of the top-level blocks laid out for it ("" for none).
     std::vector<QSet<QString>> made;
+    // By frame: those blocks as "kind#row", and where the view stood.
+    std::vector<QStringList> madeRows;
+    std::vector<double> at;
     double startedAt = 0;
     double endedAt = 0;
 };
@@ -359,6 +366,35 @@ void printKinds(const Scroll &scroll)
     }
 }
 
+// The slowest frames, each with where the view stood and the blocks laid out for it: the place to
+// look when the max misses.
+void printSlowest(const Scroll &scroll, int count, const markdown::Document &document)
+{
+    // The heading above a block, to find its place in the text.
+    auto headingAbove = [&](int block) {
+        const auto after = std::upper_bound(
+            document.headings.cbegin(), document.headings.cend(), block,
+            [](int b, const markdown::Heading &heading) { return b < heading.blockIndex; });
+        if (after == document.headings.cbegin())
+            return QString();
+        const markdown::Heading &heading = *std::prev(after);
+        return u"line %1 \"%2\""_s.arg(heading.line).arg(heading.plainText.left(40));
+    };
+    std::vector<std::size_t> order(scroll.frames.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return scroll.frames[a] > scroll.frames[b]; });
+    std::printf("slowest frames:\n");
+    for (std::size_t i = 0; i < order.size() && i < std::size_t(count); ++i) {
+        const std::size_t frame = order[i];
+        const QStringList &rows = scroll.madeRows[frame];
+        const int first = rows.isEmpty() ? -1 : rows.first().section(u'#', 1).toInt();
+        std::printf("  %7.1f ms  frame %zu  at y %.0f  made %s  under %s\n", scroll.frames[frame],
+                    frame, scroll.at[frame], qPrintable(rows.join(u' ')),
+                    qPrintable(first < 0 ? QString() : headingAbove(first)));
+    }
+}
+
 // Moves the view down by step pixels after each frame until it reaches the end, or for at most
 // frameLimit frames (0: no limit), from where it stands.
 Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
@@ -386,11 +422,20 @@ Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
         if (last >= 0) {
             scroll.frames.push_back(at - last);
             QSet<QString> made;
+            std::vector<std::pair<int, QString>> byRow;
             for (auto it = now.cbegin(); it != now.cend(); ++it) {
-                if (!held.contains(it.key()))
+                if (!held.contains(it.key())) {
                     made.insert(it.value());
+                    byRow.emplace_back(it.key()->property("index").toInt(), it.value());
+                }
             }
+            std::sort(byRow.begin(), byRow.end());
+            QStringList rows;
+            for (const auto &[row, kind] : byRow)
+                rows.append(kind + u'#' + QString::number(row));
             scroll.made.push_back(made);
+            scroll.madeRows.push_back(rows);
+            scroll.at.push_back(window.viewReal("contentY"));
         }
         held = now;
         last = at;
@@ -411,10 +456,110 @@ Scroll scrollThrough(Window &window, double step, std::size_t frames)
     return scrollFrom(window, step, frames);
 }
 
+// The toolkit's floor for scrolling a document's text: its first screens of text as plain Text
+// items in a Flickable where the view stands, made before the clock starts, and scrolled by
+// 400 px a frame, 240 frames. Each frame then only draws what is on screen, as every frame of the
+// view must; what the view's frames take beyond this is the making of its blocks. Empty when the
+// document's opening blocks have no text (a table, a code block).
+std::vector<double> floorFrames(Window &window)
+{
+    // About four screens of text, in items of a paragraph's size so that the renderer passes
+    // over those off screen as it does over blocks.
+    const markdown::Document &document = *window.state()->blockModel()->document();
+    QStringList chunks;
+    qsizetype total = 0;
+    for (const markdown::Node &block : document.blocks) {
+        for (const markdown::TextRun &run : markdown::textRuns(block)) {
+            const QString text = markdown::plainText(run);
+            for (qsizetype at = 0; at < text.size() && total < 20000; at += 1500) {
+                chunks.append(text.mid(at, 1500));
+                total += chunks.last().size();
+            }
+        }
+        if (total >= 20000)
+            break;
+    }
+    if (chunks.isEmpty())
+        return {};
+
+    QQmlComponent component(&window.engine());
+    component.setData(R"(
+        import QtQuick
+        import Pagelark.Markdown
+        Flickable {
+            property alias chunks: repeater.model
+            clip: true
+            contentHeight: column.height
+            Column {
+                id: column
+                x: 20
+                width: parent.width - 40
+                spacing: 16
+                Repeater {
+                    id: repeater
+                    Text {
+                        required property string modelData
+                        width: column.width
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        color: MarkdownStyle.textColor
+                        font.pixelSize: MarkdownStyle.paragraphSize
+                        text: modelData
+                    }
+                }
+            }
+        })",
+                      QUrl());
+    QQuickItem *view = window.view();
+    std::unique_ptr<QQuickItem> floor(qobject_cast<QQuickItem *>(component.create()));
+    if (!floor)
+        qFatal("no floor view: %s", qPrintable(component.errorString()));
+    floor->setProperty("chunks", chunks);
+    floor->setParentItem(window.window()->contentItem());
+    floor->setPosition(view->mapToScene({0, 0}));
+    floor->setSize(view->size());
+    view->setVisible(false);
+    window.frames().nextFrame();
+    bench::idle(200);
+
+    const double range =
+        std::max(0.0, floor->property("contentHeight").toDouble() - view->height());
+    if (range <= 0) {
+        view->setVisible(true);
+        return {}; // nothing to scroll
+    }
+    std::vector<double> frames;
+    QObject guard; // queued steps die with this call
+    double last = -1;
+    int step = 0;
+    bool done = false;
+    auto advance = [&] {
+        if (frames.size() >= 240) {
+            done = true;
+            return;
+        }
+        ++step;
+        floor->setProperty("contentY", std::fmod(step * 400.0, range));
+        window.window()->update();
+    };
+    window.frames().onFrame = [&](double at) {
+        if (last >= 0)
+            frames.push_back(at - last);
+        last = at;
+        QMetaObject::invokeMethod(&guard, advance, Qt::QueuedConnection);
+    };
+    advance();
+    bench::waitUntil([&] { return done; }, 120000);
+    window.frames().onFrame = nullptr;
+    view->setVisible(true);
+    return frames;
+}
+
 // One document of odd shape (the hostile benchmark runs one per process): the open, then 60
 // frames of scrolling from the top, from a quarter, the middle and three quarters of the way
 // down, and a last jump to the end. Prints one line: open ms, longest stall while opening, scroll
-// frame p50, p95 and max, longest stall while scrolling, blocks.
+// frame p50, p95 and max, longest stall while scrolling, blocks, and the floor's frame p50 and p95
+// (-1 without one; see floorFrames).
 int measureShape(Window &window, const QString &path)
 {
     const Timing opened = open(window, path, 60000);
@@ -436,10 +581,13 @@ int measureShape(Window &window, const QString &path)
     frames.push_back(nowMs() - before);
     bench::idle(200);
     const double scrollStall = heartbeat.stop();
-    std::printf("shape %.1f %.1f %.1f %.1f %.1f %.1f %d\n", opened.ms, opened.stallMs,
+    const std::vector<double> floor = floorFrames(window);
+    std::printf("shape %.1f %.1f %.1f %.1f %.1f %.1f %d %.1f %.1f\n", opened.ms, opened.stallMs,
                 bench::percentile(frames, 0.5), bench::percentile(frames, 0.95),
                 bench::percentile(frames, 1.0), scrollStall,
-                window.state()->blockModel()->rowCount());
+                window.state()->blockModel()->rowCount(),
+                floor.empty() ? -1.0 : bench::percentile(floor, 0.5),
+                floor.empty() ? -1.0 : bench::percentile(floor, 0.95));
     std::fflush(stdout);
     return 0;
 }
@@ -525,8 +673,11 @@ int main(int argc, char **argv)
         u"scroll-frames"_s, u"Stop after this many frames of the scroll."_s, u"frames"_s, u"0"_s);
     const QCommandLineOption scrollStepOption(u"scroll-step"_s, u"Pixels a frame of the scroll."_s,
                                               u"pixels"_s, u"400"_s);
-    options.addOptions(
-        {shapeOption, openOnlyOption, openAgainOption, scrollFramesOption, scrollStepOption});
+    const QCommandLineOption slowestOption(
+        u"slowest"_s, u"With --scroll-frames: list the slowest frames and what they laid out."_s,
+        u"count"_s);
+    options.addOptions({shapeOption, openOnlyOption, openAgainOption, scrollFramesOption,
+                        scrollStepOption, slowestOption});
     options.addPositionalArgument(u"corpus"_s, u"The corpus file bench_corpus wrote."_s);
     options.addPositionalArgument(u"lines"_s, u"The million-line file bench_corpus wrote."_s);
     options.process(app);
@@ -591,6 +742,9 @@ int main(int argc, char **argv)
                     scroll.frames.size(), bench::percentile(scroll.frames, 0.5),
                     bench::percentile(scroll.frames, 0.95), bench::percentile(scroll.frames, 1.0));
         printKinds(scroll);
+        if (options.isSet(slowestOption))
+            printSlowest(scroll, options.value(slowestOption).toInt(),
+                         *window.state()->blockModel()->document());
         return 0;
     }
     stage("open again");
