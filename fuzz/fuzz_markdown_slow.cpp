@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <variant>
 
 namespace {
 
@@ -20,6 +21,11 @@ namespace {
 // work that grows with the square of the input well before libFuzzer's own time-out.
 constexpr double baseMs = 60;
 constexpr double msPerKb = 4;
+// Table cells are shown in full however short (the bounds only cap the padding of short rows),
+// and a cell costs about 4 us in a release build, cmark-gfm's rows and cells, the conversion
+// and the view data together, and up to 25 us here: a column of one-letter rows makes a cell of
+// every byte. Linear all the same, so the budget grows with the cells as well as the bytes.
+constexpr double msPerThousandCells = 40;
 
 double processCpuMs()
 {
@@ -43,14 +49,26 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 namespace {
 
-double parseCpuMs(QByteArrayView utf8)
+struct Cost {
+    double cpuMs = 0;
+    std::size_t cells = 0;
+};
+
+Cost parseCost(QByteArrayView utf8)
 {
     const double start = processCpuMs();
     const markdown::Document document =
         markdown::parse(utf8, markdown::defaultPieceBytes, {}, markdown::ParseBudget::unlimited());
     for (const markdown::Node &block : document.blocks)
         BlockModel::toVariant(block);
-    return processCpuMs() - start;
+    Cost cost{processCpuMs() - start};
+    for (const markdown::Node &block : document.blocks) {
+        if (const auto *table = std::get_if<markdown::Node::Table>(&block.data)) {
+            for (const auto &row : table->rows)
+                cost.cells += row.size();
+        }
+    }
+    return cost;
 }
 
 } // namespace
@@ -58,14 +76,17 @@ double parseCpuMs(QByteArrayView utf8)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArrayView utf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const double allowed = baseMs + msPerKb * double(size) / 1024;
+    Cost cost = parseCost(utf8);
+    const double allowed =
+        baseMs + msPerKb * double(size) / 1024 + msPerThousandCells * double(cost.cells) / 1000;
     // A busy machine can push one run over; only an input that is slow every time is a finding.
-    double spent = parseCpuMs(utf8);
-    for (int retry = 0; retry < 2 && spent > allowed; ++retry)
-        spent = std::min(spent, parseCpuMs(utf8));
-    if (spent > allowed) {
-        std::fprintf(stderr, "slow input: %zu bytes took %.0f ms of processor time (budget %.0f)\n",
-                     size, spent, allowed);
+    for (int retry = 0; retry < 2 && cost.cpuMs > allowed; ++retry)
+        cost.cpuMs = std::min(cost.cpuMs, parseCost(utf8).cpuMs);
+    if (cost.cpuMs > allowed) {
+        std::fprintf(stderr,
+                     "slow input: %zu bytes (%zu table cells) took %.0f ms of processor time "
+                     "(budget %.0f)\n",
+                     size, cost.cells, cost.cpuMs, allowed);
         __builtin_trap();
     }
     return 0;
