@@ -317,8 +317,8 @@ struct Scroll {
     std::vector<double> frames;
     // By frame: the kinds of the top-level blocks laid out for it ("" for none).
     std::vector<QSet<QString>> made;
-    // By frame: those blocks as "kind#row", and where the view stood.
-    std::vector<QStringList> madeRows;
+    // By frame: those blocks' rows and kinds in row order, and where the view stood.
+    std::vector<std::vector<std::pair<int, QString>>> madeRows;
     std::vector<double> at;
     double startedAt = 0;
     double endedAt = 0;
@@ -387,11 +387,13 @@ void printSlowest(const Scroll &scroll, int count, const markdown::Document &doc
     std::printf("slowest frames:\n");
     for (std::size_t i = 0; i < order.size() && i < std::size_t(count); ++i) {
         const std::size_t frame = order[i];
-        const QStringList &rows = scroll.madeRows[frame];
-        const int first = rows.isEmpty() ? -1 : rows.first().section(u'#', 1).toInt();
+        const auto &made = scroll.madeRows[frame];
+        QStringList rows;
+        for (const auto &[row, kind] : made)
+            rows.append(kind + u'#' + QString::number(row));
         std::printf("  %7.1f ms  frame %zu  at y %.0f  made %s  under %s\n", scroll.frames[frame],
                     frame, scroll.at[frame], qPrintable(rows.join(u' ')),
-                    qPrintable(first < 0 ? QString() : headingAbove(first)));
+                    qPrintable(made.empty() ? QString() : headingAbove(made.front().first)));
     }
 }
 
@@ -430,11 +432,8 @@ Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
                 }
             }
             std::sort(byRow.begin(), byRow.end());
-            QStringList rows;
-            for (const auto &[row, kind] : byRow)
-                rows.append(kind + u'#' + QString::number(row));
             scroll.made.push_back(made);
-            scroll.madeRows.push_back(rows);
+            scroll.madeRows.push_back(std::move(byRow));
             scroll.at.push_back(window.viewReal("contentY"));
         }
         held = now;
@@ -460,7 +459,7 @@ Scroll scrollThrough(Window &window, double step, std::size_t frames)
 // items in a Flickable where the view stands, made before the clock starts, and scrolled by
 // 400 px a frame, 240 frames. Each frame then only draws what is on screen, as every frame of the
 // view must; what the view's frames take beyond this is the making of its blocks. Empty when the
-// document's opening blocks have no text (a table, a code block).
+// document's opening blocks have no text (a table, a code block) or too little to scroll.
 std::vector<double> floorFrames(Window &window)
 {
     // About four screens of text, in items of a paragraph's size so that the renderer passes
