@@ -99,6 +99,9 @@ inline std::vector<Shape> shapes()
                                  "example.com/page) |\n");
              return out;
          }},
+        // Every byte makes a cell: the most cells a megabyte can hold.
+        {"table of 500,000 one-letter rows",
+         [] { return "| x | y |\n| - | - |\n" + repeated("a\n", 1000000); }},
         {"100,000 link reference definitions in use",
          [] {
              QByteArray out;

@@ -56,16 +56,16 @@ void pushLines(std::vector<Node> &out, Node block)
     out.push_back(std::move(block));
 }
 
-void pushRows(std::vector<Node> &out, Node block)
+void pushRows(std::vector<Node> &out, Node block, int firstPart)
 {
     Node::Table &table = block.as<Node::Table>();
     const std::size_t columns = qMax<std::size_t>(1, table.alignments.size());
     const std::size_t rows = qMax<std::size_t>(10, blockCells / columns);
-    if (table.rows.size() <= rows + 1) {
+    if (firstPart == 0 && table.rows.size() <= rows + 1) {
         out.push_back(std::move(block));
         return;
     }
-    int number = 0;
+    int number = firstPart;
     for (std::size_t first = 1; first < table.rows.size(); first += rows) {
         Node::Table part;
         part.part = number++;

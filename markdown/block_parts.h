@@ -16,6 +16,8 @@ inline constexpr std::size_t listItems = 10;
 // Appends the block to `out` in parts.
 void pushParagraph(std::vector<Node> &out, Node paragraph, std::vector<std::size_t> cuts);
 void pushLines(std::vector<Node> &out, Node block); // a Code or Html block
-void pushRows(std::vector<Node> &out, Node table);
+// A table that goes on from part `firstPart` of a longer one (its rows joined again after the
+// text was parsed in pieces) comes in parts numbered from there, however few its rows.
+void pushRows(std::vector<Node> &out, Node table, int firstPart = 0);
 
 } // namespace markdown::blockParts

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "document_join.h"
 
+#include "block_parts.h"
 #include "block_shape.h"
 #include "markdown_style.h"
 #include "rich_text_escape.h"
@@ -100,13 +101,43 @@ bool renumber(Node &node, const std::vector<int> &numbers)
 
 } // namespace
 
-void DocumentJoin::append(Document &&piece, int lines)
+std::size_t DocumentJoin::joinTable(std::vector<Node> &blocks, std::size_t content)
+{
+    if (m_document.blocks.empty() || content == 0 ||
+        m_document.blocks.back().kind() != Node::Kind::Table ||
+        blocks.front().kind() != Node::Kind::Table)
+        return 0;
+    Node table = std::move(m_document.blocks.back());
+    m_document.blocks.pop_back();
+    m_document.shapes.pop_back();
+    Node::Table &rows = table.as<Node::Table>();
+    const int firstPart = rows.part;
+    // The piece's table came in parts too, numbered from 0, each under the header again.
+    std::size_t taken = 0;
+    for (; taken < content; ++taken) {
+        auto *part = std::get_if<Node::Table>(&blocks[taken].data);
+        if (!part || part->part != int(taken))
+            break;
+        rows.rows.insert(rows.rows.end(), std::make_move_iterator(part->rows.begin() + 1),
+                         std::make_move_iterator(part->rows.end()));
+    }
+    const std::size_t first = m_document.blocks.size();
+    blockParts::pushRows(m_document.blocks, std::move(table), firstPart);
+    for (std::size_t i = first; i < m_document.blocks.size(); ++i)
+        m_document.shapes.push_back(shapeOf(m_document.blocks[i]));
+    return taken;
+}
+
+void DocumentJoin::append(Document &&piece, int lines, bool continuesTable)
 {
     m_document.piecesGivenUp += piece.piecesGivenUp;
-    const int offset = int(m_document.blocks.size());
     // The definitions stand last, in the order of the piece's numbers.
     const int content =
         piece.footnotes.empty() ? int(piece.blocks.size()) : piece.footnotes.front().block;
+    // A cut table holds no citation (see cutIntoPieces), so no block index below points into
+    // the rows joined.
+    const int joined = continuesTable ? int(joinTable(piece.blocks, std::size_t(content))) : 0;
+    const int offset = int(m_document.blocks.size()) - joined;
 
     std::vector<int> numbers; // by the piece's number - 1
     std::vector<bool> kept;   // by the piece's number - 1: its definition is the one kept
@@ -155,9 +186,10 @@ void DocumentJoin::append(Document &&piece, int lines)
                 piece.shapes[i] = shapeOf(piece.blocks[i]);
         }
     }
-    m_document.blocks.insert(m_document.blocks.end(), std::make_move_iterator(piece.blocks.begin()),
+    m_document.blocks.insert(m_document.blocks.end(),
+                             std::make_move_iterator(piece.blocks.begin() + joined),
                              std::make_move_iterator(piece.blocks.begin() + content));
-    m_document.shapes.insert(m_document.shapes.end(), piece.shapes.begin(),
+    m_document.shapes.insert(m_document.shapes.end(), piece.shapes.begin() + joined,
                              piece.shapes.begin() + content);
 }
 

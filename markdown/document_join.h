@@ -13,15 +13,21 @@ namespace markdown {
 // shapes and headings follow on. Each piece numbered the footnotes it cites in the order it first
 // cites them and carries their definitions last; across the whole text a note keeps the number of
 // its first citation, its citations gather, and its definition (the same in every piece that
-// cites it) goes to the end of the document once, with a link back to each citation.
+// cites it) goes to the end of the document once, with a link back to each citation. A piece that
+// starts inside a table (continuesTable) gives its first table's rows to the table the document
+// ends with, which comes in parts again as if it had been read whole.
 class DocumentJoin {
 public:
     void reserveBlocks(std::size_t blocks) { m_document.blocks.reserve(blocks); }
     // Adds a piece that starts after `lines` line feeds of the whole text.
-    void append(Document &&piece, int lines);
+    void append(Document &&piece, int lines, bool continuesTable = false);
     Document finish();
 
 private:
+    // Joins the piece's first table to the last block; answers how many of the piece's blocks
+    // it took.
+    std::size_t joinTable(std::vector<Node> &blocks, std::size_t content);
+
     struct Note {
         Node definition;
         QList<Heading> headings; // inside the definition

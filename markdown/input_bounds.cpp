@@ -4,6 +4,7 @@
 #include "input_bounds.h"
 
 #include "html_block_start.h"
+#include "table_delimiter_row.h"
 
 #include <algorithm>
 #include <cstring>
@@ -152,36 +153,6 @@ bool isThematicBreak(QByteArrayView line)
         ++count;
     }
     return count >= 3;
-}
-
-// The number of cells of a table's delimiter row ("| --- | :-: |"), or 0 when the line is not one.
-qint64 delimiterCells(QByteArrayView line)
-{
-    qint64 cells = 0;
-    bool pipe = false;
-    bool dashes = false;
-    for (char c : line) {
-        switch (c) {
-        case '-':
-            dashes = true;
-            break;
-        case '|':
-            pipe = true;
-            if (dashes)
-                ++cells;
-            dashes = false;
-            break;
-        case ':':
-        case ' ':
-        case '\t':
-            break;
-        default:
-            return 0;
-        }
-    }
-    if (dashes)
-        ++cells;
-    return pipe ? cells : 0;
 }
 
 struct Fence {
@@ -416,7 +387,7 @@ private:
         }
         // The last line of a paragraph may be a table's header.
         if (m_paragraph.open && !prefix.listItem) {
-            if (const qint64 cells = delimiterCells(rest); cells > 0) {
+            if (const qint64 cells = tableDelimiterCells(rest); cells > 0) {
                 if (cells > maxTableColumns) {
                     // Shown as text: the table extension's work grows with the square of the
                     // width.

@@ -34,12 +34,13 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
 
     Cuts cuts = cutIntoPieces(text, qMax<qsizetype>(1, pieceBytes), preludeScale);
     if (!cuts.prelude.isEmpty()) {
-        const Document alone = parsePiece({}, cuts.prelude, false).document;
+        const Document alone = parsePiece({}, {}, cuts.prelude, false).document;
         if (!alone.blocks.empty() || !alone.headings.empty())
             cuts = Cuts();
     }
     const std::vector<qsizetype> &starts = cuts.starts;
-    std::vector<Piece> pieces = parsePieces(text, starts, cuts.prelude, false, stop, budget);
+    std::vector<Piece> pieces =
+        parsePieces(text, starts, cuts.tableHeads, cuts.prelude, false, stop, budget);
     if (stop.stop_requested())
         return {};
     DocumentJoin join;
@@ -58,27 +59,40 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
         counted = start;
         return lines;
     };
+    // Whether the cut between a piece and the next one held: it fell inside no block left open,
+    // and inside a table only where both sides read that table. A piece given up is shown as it
+    // is.
+    const auto cutHolds = [&](const Piece &before, std::size_t next) {
+        if (before.endsOpen)
+            return false;
+        const Piece &after = pieces[next];
+        return cuts.tableHeads[next].isEmpty() || before.document.piecesGivenUp > 0 ||
+               after.document.piecesGivenUp > 0 || (before.endsInTable && after.continuesTable);
+    };
+    // The text of pieces `first` to `end` (excluded) parsed again as one piece; nothing once
+    // stopped.
+    const auto parseAgain = [&](std::size_t first, std::size_t end) {
+        std::vector<Piece> again =
+            parsePieces(text.mid(starts[first], boundary(end) - starts[first]), {0},
+                        {cuts.tableHeads[first]}, cuts.prelude, end < pieces.size(), stop, budget);
+        return again.empty() ? Piece() : std::move(again.front());
+    };
     for (std::size_t i = 0; i < pieces.size();) {
-        if (!pieces[i].endsOpen) {
-            join.append(std::move(pieces[i].document), linesBefore(starts[i]));
-            ++i;
-            continue;
+        Piece piece = std::move(pieces[i]);
+        std::size_t next = i + 1;
+        if (next < pieces.size() && !cutHolds(piece, next)) {
+            // The piece is parsed again with the next one, and if that cut fails too, with all
+            // the rest.
+            next = qMin(i + 2, pieces.size());
+            piece = parseAgain(i, next);
+            if (next < pieces.size() && !cutHolds(piece, next)) {
+                next = pieces.size();
+                piece = parseAgain(i, next);
+            }
+            if (stop.stop_requested())
+                return {};
         }
-        // The cut after this piece fell inside a block left open: the piece is parsed again with
-        // the next one, and if that cut fails too, with all the rest.
-        const bool more = i + 2 < pieces.size();
-        Piece merged = std::move(parsePieces(text.mid(starts[i], boundary(i + 2) - starts[i]), {0},
-                                             cuts.prelude, more, stop, budget)
-                                     .at(0));
-        std::size_t next = i + 2;
-        if (merged.endsOpen) {
-            merged = std::move(
-                parsePieces(text.mid(starts[i]), {0}, cuts.prelude, false, stop, budget).at(0));
-            next = pieces.size();
-        }
-        if (stop.stop_requested())
-            return {};
-        join.append(std::move(merged.document), linesBefore(starts[i]));
+        join.append(std::move(piece.document), linesBefore(starts[i]), piece.continuesTable);
         i = next;
     }
     return join.finish();
@@ -93,7 +107,7 @@ int pieceCount(QByteArrayView utf8, qsizetype pieceBytes)
         text = utf8.toByteArray();
     dropByteOrderMark(text);
     Cuts cuts = cutIntoPieces(text, qMax<qsizetype>(1, pieceBytes), 0);
-    if (!cuts.prelude.isEmpty() && !parsePiece({}, cuts.prelude, false).document.blocks.empty())
+    if (!cuts.prelude.isEmpty() && !parsePiece({}, {}, cuts.prelude, false).document.blocks.empty())
         return 1;
     return int(cuts.starts.size());
 }

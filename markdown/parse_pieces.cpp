@@ -60,6 +60,7 @@ struct PieceParse {
 struct Job {
     QByteArray text;
     std::vector<qsizetype> starts;
+    std::vector<QByteArray> tableHeads; // by piece
     QByteArray prelude;
     std::stop_token stop;
     ParseBudget budget;
@@ -68,8 +69,9 @@ struct Job {
     std::atomic<std::size_t> next{0};
     QSemaphore ended; // released as each parse ends
 
-    Job(QByteArray text, const std::vector<qsizetype> &starts)
-        : text(std::move(text)), starts(starts), parses(starts.size())
+    Job(QByteArray text, const std::vector<qsizetype> &starts,
+        const std::vector<QByteArray> &tableHeads)
+        : text(std::move(text)), starts(starts), tableHeads(tableHeads), parses(starts.size())
     {
     }
 
@@ -102,7 +104,8 @@ struct Job {
             std::exception_ptr failure;
             try {
                 if (!stop.stop_requested())
-                    piece = parsePiece(prelude, slice(i), i + 1 < parses.size() || checkLastEnd);
+                    piece = parsePiece(prelude, tableHeads[i], slice(i),
+                                       i + 1 < parses.size() || checkLastEnd);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -146,10 +149,10 @@ struct Job {
 // result is dropped. Processor time, not elapsed time, so that a busy machine does not turn a
 // document into plain text.
 std::vector<Piece> parsePieces(QByteArray text, const std::vector<qsizetype> &starts,
-                               const QByteArray &prelude, bool checkLastEnd, std::stop_token stop,
-                               const ParseBudget &budget)
+                               const std::vector<QByteArray> &tableHeads, const QByteArray &prelude,
+                               bool checkLastEnd, std::stop_token stop, const ParseBudget &budget)
 {
-    auto job = std::make_shared<Job>(std::move(text), starts);
+    auto job = std::make_shared<Job>(std::move(text), starts, tableHeads);
     job->prelude = prelude;
     job->stop = std::move(stop);
     job->budget = budget;

@@ -2,6 +2,7 @@
 #include "piece_cutter.h"
 
 #include "html_block_start.h"
+#include "table_delimiter_row.h"
 
 #include <QtGlobal>
 #include <cctype>
@@ -38,6 +39,18 @@ bool startsParagraph(QByteArrayView line)
         return false;
     const uchar c = uchar(line[0]);
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c >= 0x80;
+}
+
+// A line that a table open above it takes as a row and that opens no other block: text at the
+// margin that starts like a paragraph, or a pipe and more. A line end inside it (a lone CR, which
+// the input bounds put in) may end the table there.
+bool isTableRow(QByteArrayView line)
+{
+    if (line.contains('\r'))
+        return false;
+    if (line.startsWith('|'))
+        return line.trimmed().size() >= 2;
+    return startsParagraph(line);
 }
 
 // Where the text of the line starts after block quote and list markers; `nested` tells whether
@@ -268,8 +281,33 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
 
     const char *const s = text.data();
     const qsizetype size = text.size();
-    std::vector<qsizetype> candidates; // where a piece may start
-    char fence = 0;                    // '`' or '~' while a fenced code block is open
+    struct Candidate {
+        qsizetype start;
+        int table = -1; // in tableHeads, for a start between the rows of a table
+    };
+    std::vector<Candidate> candidates; // where a piece may start
+    std::vector<QByteArray> tableHeads;
+    // The table at the margin being read: the rows a piece may start at, unless a row cites a
+    // note (a citation repeated in the header would count twice, and notes are numbered in the
+    // order they are cited).
+    struct Table {
+        bool open = false;
+        bool cuttable = false;
+        int rows = 0;
+        QByteArray head; // its header and delimiter rows
+        std::vector<qsizetype> starts;
+    } table;
+    const auto closeTable = [&] {
+        if (table.cuttable && !table.starts.empty()) {
+            tableHeads.push_back(std::move(table.head));
+            for (qsizetype start : table.starts)
+                candidates.push_back({start, int(tableHeads.size()) - 1});
+        }
+        table = Table();
+    };
+    QByteArrayView previousLine;
+    bool previousMayBeHeader = false;
+    char fence = 0; // '`' or '~' while a fenced code block is open
     qsizetype fenceLength = 0;
     HtmlBlockStart html;     // while inside an HTML block that a blank line does not end
     bool justClosed = false; // the line before closed a fence or an HTML block
@@ -309,11 +347,28 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
                 notes.append(line.data(), line.size()).append('\n');
                 previousBlank = text.isEmpty();
                 previousHeading = false;
+                previousMayBeHeader = false;
                 justClosed = false;
                 start = end + 1;
                 continue;
             }
             inNote = false;
+        }
+
+        // Rows of a table are never a fence or an HTML block, so a table is read in the last
+        // branch below alone.
+        bool mayBeHeader = false;
+        if (table.open) {
+            if (!isTableRow(line)) {
+                closeTable();
+            } else {
+                // Not before the first row under the delimiter row: a piece ends with a row.
+                if (line.contains("[^"))
+                    table.cuttable = false;
+                else if (table.rows > 0)
+                    table.starts.push_back(start);
+                ++table.rows;
+            }
         }
 
         bool closed = false;
@@ -388,7 +443,19 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             if (definitions)
                 cuts.prelude.append(line.data(), line.size()).append('\n');
             if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
-                candidates.push_back(start);
+                candidates.push_back({start});
+            // A table's header row stands alone in its paragraph, so that it reads the same at
+            // the head of a piece.
+            if (!table.open) {
+                if (previousMayBeHeader && tableDelimiterCells(line) > 0) {
+                    table.open = true;
+                    table.head.append(previousLine.data(), previousLine.size()).append('\n');
+                    table.head.append(line.data(), line.size()).append('\n');
+                    table.cuttable = !table.head.contains("[^");
+                } else {
+                    mayBeHeader = (previousBlank || previousHeading) && isTableRow(line);
+                }
+            }
             if (blank || heading)
                 openLabel = false;
             else if (line.contains('[') || line.contains(']'))
@@ -399,9 +466,12 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             cuts.prelude.append('\n');
         previousBlank = blank;
         previousHeading = !fence && html.end == HtmlBlockEnd::None && isAtxHeading(line);
+        previousLine = line;
+        previousMayBeHeader = mayBeHeader;
         justClosed = closed;
         start = end + 1;
     }
+    closeTable();
     if (definitions)
         cuts.prelude.append('\n');
     // After the link reference definitions, so that the first of two with the same label is the
@@ -413,13 +483,18 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         cuts.prelude.append(notes).append('\n');
     }
     const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
-    for (qsizetype candidate : candidates) {
-        if (candidate - cuts.starts.back() >= length)
-            cuts.starts.push_back(candidate);
+    for (const Candidate &candidate : candidates) {
+        if (candidate.start - cuts.starts.back() >= length) {
+            cuts.starts.push_back(candidate.start);
+            cuts.tableHeads.push_back(
+                candidate.table < 0 ? QByteArray() : tableHeads[std::size_t(candidate.table)]);
+        }
     }
     // A last piece much smaller than the others is not worth a thread of its own.
-    if (cuts.starts.size() > 1 && size - cuts.starts.back() < length / 4)
+    if (cuts.starts.size() > 1 && size - cuts.starts.back() < length / 4) {
         cuts.starts.pop_back();
+        cuts.tableHeads.pop_back();
+    }
     if (cuts.starts.size() == 1)
         cuts.prelude.clear();
     return cuts;

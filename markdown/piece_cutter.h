@@ -25,8 +25,15 @@ namespace markdown {
 // DocumentJoin numbers them across the pieces. Where a definition's extent is not sure (a line at
 // the margin that may or may not go on with it), or it cites a note, holds a definition or may
 // hold a heading, the text is read whole.
+//
+// A long table at the margin may be cut between two rows: the piece after the cut starts with
+// the table's header and delimiter rows again, read after the prelude, and DocumentJoin joins
+// the two parts of the table. Whether the cut held is known from the parses (Piece::endsInTable,
+// Piece::continuesTable).
 struct Cuts {
     std::vector<qsizetype> starts{0};
+    // By start: the header and delimiter rows of the table the piece starts inside, or empty.
+    std::vector<QByteArray> tableHeads{QByteArray()};
     QByteArray prelude;
 };
 

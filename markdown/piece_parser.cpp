@@ -8,6 +8,7 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <cstring>
 #include <vector>
 
 namespace markdown {
@@ -55,10 +56,39 @@ bool endsOpen(cmark_node *root, int lines)
     return cmark_node_get_end_line(last) >= lines;
 }
 
+bool isTable(cmark_node *node)
+{
+    const char *type = node ? cmark_node_get_type_string(node) : nullptr;
+    return type && std::strcmp(type, "table") == 0;
+}
+
+// A table reaches the last line of the piece: that line is one of its rows, as blank lines end
+// a table and are not part of it.
+bool endsInTable(cmark_node *root, int lines)
+{
+    cmark_node *last = cmark_node_last_child(root);
+    return isTable(last) && cmark_node_get_end_line(last) >= lines;
+}
+
+// The first block is the table whose header is the head's first line, and it goes on past the
+// head: the piece's first line is one of its rows.
+bool continuesTable(cmark_node *root, int headLine, int textLine)
+{
+    cmark_node *first = cmark_node_first_child(root);
+    return isTable(first) && cmark_node_get_start_line(first) == headLine &&
+           cmark_node_get_end_line(first) >= textLine;
+}
+
 } // namespace
 
-Piece parsePiece(QByteArrayView prelude, QByteArrayView text, bool checkEnd)
+Piece parsePiece(QByteArrayView preludeAlone, QByteArrayView tableHead, QByteArrayView text,
+                 bool checkEnd)
 {
+    QByteArray joined;
+    if (!tableHead.isEmpty())
+        joined = preludeAlone.toByteArray().append(tableHead);
+    const QByteArrayView prelude = tableHead.isEmpty() ? preludeAlone : QByteArrayView(joined);
+
     ParseArena arena;
     const ParseArena::Scope scope(arena);
     cmark_parser *parser = cmark_parser_new_with_mem(parseOptions, ParseArena::allocator());
@@ -77,7 +107,11 @@ Piece parsePiece(QByteArrayView prelude, QByteArrayView text, bool checkEnd)
     Piece piece;
     if (root) {
         const int preludeLines = lineCount(prelude);
-        piece.endsOpen = checkEnd && endsOpen(root, preludeLines + lineCount(text));
+        const int lines = preludeLines + lineCount(text);
+        piece.endsOpen = checkEnd && endsOpen(root, lines);
+        piece.endsInTable = checkEnd && endsInTable(root, lines);
+        piece.continuesTable = !tableHead.isEmpty() &&
+                               continuesTable(root, lineCount(preludeAlone) + 1, preludeLines + 1);
         piece.document = CmarkConverter(text, prelude, preludeLines).convert(root);
     }
     // The tree is not freed node by node: it goes with the arena.

@@ -5,6 +5,8 @@
 #include "input_bounds.h"
 #include "markdown_blocks.h"
 #include "markdown_style.h"
+#include "piece_cutter.h"
+#include "piece_parser.h"
 #include "rich_text_writer.h"
 
 #include <QFile>
@@ -199,6 +201,7 @@ private slots:
     void piecesParseAsWhole();
     void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
+    void longTablesAreCutBetweenRows();
     void piecesOverBudgetAreText();
     void footnoteNumbersMoveNoCut();
     void stoppedParseIsEmpty();
@@ -1104,6 +1107,31 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
         << QStringLiteral("# A\n\n[a\\]b]\n\n[a\\]b]: /u\n\n# B\n\n[a\\]b]\n");
     QTest::newRow("strikethrough and autolinks")
         << QStringLiteral("# A\n\n~~s~~ www.a.com\n\n# B\n\n~~t~~ https://b.org\n");
+    // A piece may start between the rows of a table, after its header again.
+    QTest::newRow("a table cut between its rows")
+        << QStringLiteral("# A\n\n| a | b |\n| - | :-: |\n| 1 | 2 |\n| x *y* | [l] |\nplain row\n"
+                          "\\| escaped\n\xC3\xA9 | 3 | 4 | 5\n|  |\n\n[l]: /u\n\n# B\n");
+    QTest::newRow("a table right after a heading")
+        << QStringLiteral("# A\n| a |\n| - |\n| 1 |\n| 2 |\n| 3 |\n# B\n");
+    QTest::newRow("a table ended by a pipe alone, then another")
+        << QStringLiteral("| a |\n| - |\n| 1 |\n| 2 |\n|\n| - |\n| 3 |\n| 4 |\n");
+    QTest::newRow("a header and delimiter row that do not match")
+        << QStringLiteral("| a |\n| - | - |\n| 1 |\n| 2 |\n| 3 |\n");
+    QTest::newRow("tables ended by a quote, a list and a heading")
+        << QStringLiteral("| a |\n| - |\n| 1 |\n| 2 |\n> q\n\n| b |\n| - |\n| 3 |\n| 4 |\n"
+                          "- item\n\n| c |\n| - |\n| 5 |\n| 6 |\n## H\n");
+    QTest::newRow("tables ended by indented and HTML lines")
+        << QStringLiteral("| a |\n| - |\n| 1 |\n| 2 |\n    | 3 |\n| 4 |\n\n| b |\n| - |\n"
+                          "| 5 |\n| 6 |\n<div>\n| 7 |\n");
+    QTest::newRow("a table citing a note")
+        << QStringLiteral("| a |\n| - |\n| 1 |\n| x[^n] |\n| 2 |\n| 3 |\n\n[^n]: note\n");
+    QTest::newRow("a table in a list item and after a paragraph line")
+        << QStringLiteral("- | a |\n  | - |\n  | 1 |\n  | 2 |\n\n  | 3 |\n\ntext\n| b |\n| - |\n"
+                          "| 4 |\n| 5 |\n");
+    QTest::newRow("a table in several parts") << QStringLiteral("| a |\n| - |\n") +
+                                                     QStringLiteral("| r |\n").repeated(1300) +
+                                                     QStringLiteral("\n| b | c |\n| - | - |\n") +
+                                                     QStringLiteral("x | *y*\n").repeated(700);
 }
 
 void TestMarkdownBlocks::piecesParseAsWhole()
@@ -1160,6 +1188,43 @@ void TestMarkdownBlocks::piecesOfRealDocuments()
         const Document pieces = markdown::parse(QByteArrayView(text), piece);
         QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
     }
+}
+
+// A table of one-letter rows makes a cell of every byte, and cmark-gfm needs about a kilobyte for
+// each: read whole, a megabyte of them took most of a gigabyte at once.
+void TestMarkdownBlocks::longTablesAreCutBetweenRows()
+{
+    const QByteArray head = "| x | y |\n| - | - |\n";
+    const QByteArray text = "# T\n\n" + head + QByteArray("a\n").repeated(3000) + "\n# After\n";
+    const markdown::Cuts cuts = markdown::cutIntoPieces(text, 500, 0);
+    QCOMPARE_GT(cuts.starts.size(), std::size_t(5));
+    QCOMPARE(cuts.tableHeads.size(), cuts.starts.size());
+    // Each cut holds: the piece before ends on a row, the one after goes on with the table.
+    for (std::size_t i = 0; i < cuts.starts.size(); ++i) {
+        const qsizetype end = i + 1 < cuts.starts.size() ? cuts.starts[i + 1] : text.size();
+        const QByteArrayView slice =
+            QByteArrayView(text).sliced(cuts.starts[i], end - cuts.starts[i]);
+        const markdown::Piece piece =
+            markdown::parsePiece(cuts.prelude, cuts.tableHeads[i], slice, true);
+        if (i > 0) {
+            QCOMPARE(cuts.tableHeads[i], head);
+            QVERIFY2(piece.continuesTable, qPrintable(QString::number(i)));
+        }
+        if (i + 1 < cuts.starts.size())
+            QVERIFY2(piece.endsInTable, qPrintable(QString::number(i)));
+    }
+
+    const Document whole = markdown::parse(QByteArrayView(text), text.size() + 1);
+    QVERIFY(markdown::parse(QByteArrayView(text), 500) == whole);
+    std::size_t rows = 0;
+    int parts = 0;
+    for (const Node &block : whole.blocks) {
+        if (const auto *table = std::get_if<Node::Table>(&block.data)) {
+            QCOMPARE(table->part, parts++);
+            rows += table->rows.size() - 1;
+        }
+    }
+    QCOMPARE(rows, std::size_t(3000));
 }
 
 // Sections that the text is cut into pieces between.
