@@ -281,8 +281,14 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
 
     const char *const s = text.data();
     const qsizetype size = text.size();
+    // A piece's parse has a budget by its bytes, but a table's work grows with its cells, short
+    // rows padded to the header's width: a row counts as rowBytesPerCell bytes a cell at least,
+    // and a piece's length is measured in these weighted bytes.
+    constexpr qsizetype rowBytesPerCell = 4;
+    qsizetype weighted = 0; // the bytes that table rows count beyond their own, so far
     struct Candidate {
         qsizetype start;
+        qsizetype at;   // weighted
         int table = -1; // in tableHeads, for a start between the rows of a table
     };
     std::vector<Candidate> candidates; // where a piece may start
@@ -294,14 +300,15 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         bool open = false;
         bool cuttable = false;
         int rows = 0;
-        QByteArray head; // its header and delimiter rows
-        std::vector<qsizetype> starts;
+        qsizetype rowBytes = 0;                              // the least a row counts
+        QByteArray head;                                     // its header and delimiter rows
+        std::vector<std::pair<qsizetype, qsizetype>> starts; // and where they are, weighted
     } table;
     const auto closeTable = [&] {
         if (table.cuttable && !table.starts.empty()) {
             tableHeads.push_back(std::move(table.head));
-            for (qsizetype start : table.starts)
-                candidates.push_back({start, int(tableHeads.size()) - 1});
+            for (const auto &[start, at] : table.starts)
+                candidates.push_back({start, at, int(tableHeads.size()) - 1});
         }
         table = Table();
     };
@@ -366,8 +373,9 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
                 if (line.contains("[^"))
                     table.cuttable = false;
                 else if (table.rows > 0)
-                    table.starts.push_back(start);
+                    table.starts.emplace_back(start, start + weighted);
                 ++table.rows;
+                weighted += qMax<qsizetype>(0, table.rowBytes - (end + 1 - start));
             }
         }
 
@@ -443,12 +451,14 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             if (definitions)
                 cuts.prelude.append(line.data(), line.size()).append('\n');
             if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
-                candidates.push_back({start});
+                candidates.push_back({start, start + weighted});
             // A table's header row stands alone in its paragraph, so that it reads the same at
             // the head of a piece.
             if (!table.open) {
-                if (previousMayBeHeader && tableDelimiterCells(line) > 0) {
+                if (const qint64 cells = previousMayBeHeader ? tableDelimiterCells(line) : 0;
+                    cells > 0) {
                     table.open = true;
+                    table.rowBytes = rowBytesPerCell * cells;
                     table.head.append(previousLine.data(), previousLine.size()).append('\n');
                     table.head.append(line.data(), line.size()).append('\n');
                     table.cuttable = !table.head.contains("[^");
@@ -483,15 +493,17 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         cuts.prelude.append(notes).append('\n');
     }
     const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
+    qsizetype at = 0; // where the last piece starts, weighted
     for (const Candidate &candidate : candidates) {
-        if (candidate.start - cuts.starts.back() >= length) {
+        if (candidate.at - at >= length) {
+            at = candidate.at;
             cuts.starts.push_back(candidate.start);
             cuts.tableHeads.push_back(
                 candidate.table < 0 ? QByteArray() : tableHeads[std::size_t(candidate.table)]);
         }
     }
     // A last piece much smaller than the others is not worth a thread of its own.
-    if (cuts.starts.size() > 1 && size - cuts.starts.back() < length / 4) {
+    if (cuts.starts.size() > 1 && size + weighted - at < length / 4) {
         cuts.starts.pop_back();
         cuts.tableHeads.pop_back();
     }
