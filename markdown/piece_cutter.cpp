@@ -276,7 +276,9 @@ bool troublesInNote(QByteArrayView text)
 Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
 {
     Cuts cuts;
-    if (text.size() < 2 * pieceBytes)
+    // A text is cut once it weighs two pieces (below); one shorter than half a piece is read
+    // whole without looking: even made of table rows, it parses well within a piece's budget.
+    if (text.size() < pieceBytes / 2)
         return cuts;
 
     const char *const s = text.data();
@@ -492,6 +494,8 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             return Cuts();
         cuts.prelude.append(notes).append('\n');
     }
+    if (size + weighted < 2 * pieceBytes)
+        return Cuts();
     const qsizetype length = qMax(pieceBytes, preludeScale * cuts.prelude.size());
     qsizetype at = 0; // where the last piece starts, weighted
     for (const Candidate &candidate : candidates) {

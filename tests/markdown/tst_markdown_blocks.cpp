@@ -1225,6 +1225,13 @@ void TestMarkdownBlocks::longTablesAreCutBetweenRows()
         }
     }
     QCOMPARE(rows, std::size_t(3000));
+
+    // Rows weigh by their cells: a text shorter than two pieces is cut when its rows weigh more.
+    const QByteArray shortRows = head + QByteArray("a\n").repeated(1500);
+    QCOMPARE_LT(shortRows.size(), 2 * 4000);
+    QCOMPARE_GT(markdown::pieceCount(shortRows, 4000), 1);
+    QVERIFY(markdown::parse(QByteArrayView(shortRows), 4000) ==
+            markdown::parse(QByteArrayView(shortRows), shortRows.size() + 1));
 }
 
 // Sections that the text is cut into pieces between.
