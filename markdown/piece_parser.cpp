@@ -41,13 +41,24 @@ int lineCount(QByteArrayView text)
     return lines;
 }
 
+// The last block of the piece's own text. cmark moves the definitions of the notes cited to the
+// end of the document, after it; they come from the prelude, so they are skipped. (A definition
+// that does end the text leaves no block before it that reaches the last line.)
+cmark_node *lastBlock(cmark_node *root)
+{
+    cmark_node *last = cmark_node_last_child(root);
+    while (last && cmark_node_get_type(last) == CMARK_NODE_FOOTNOTE_DEFINITION)
+        last = cmark_node_previous(last);
+    return last;
+}
+
 // A piece is cut before an ATX heading at the margin, which ends every block open before it except
 // a fenced code block or an HTML block: one of those left open would have taken the heading in.
 // Such a block reaches the last line of the piece. (So does one closed on that very line; the
 // cutter avoids those cuts, and one missed only costs a parse of the two pieces together.)
 bool endsOpen(cmark_node *root, int lines)
 {
-    cmark_node *last = cmark_node_last_child(root);
+    cmark_node *last = lastBlock(root);
     if (!last)
         return false;
     const cmark_node_type type = cmark_node_get_type(last);
@@ -66,7 +77,7 @@ bool isTable(cmark_node *node)
 // a table and are not part of it.
 bool endsInTable(cmark_node *root, int lines)
 {
-    cmark_node *last = cmark_node_last_child(root);
+    cmark_node *last = lastBlock(root);
     return isTable(last) && cmark_node_get_end_line(last) >= lines;
 }
 

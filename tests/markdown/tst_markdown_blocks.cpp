@@ -201,6 +201,7 @@ private slots:
     void piecesParseAsWhole();
     void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
+    void longTablesAreCutBetweenRows_data();
     void longTablesAreCutBetweenRows();
     void piecesOverBudgetAreText();
     void footnoteNumbersMoveNoCut();
@@ -1192,10 +1193,24 @@ void TestMarkdownBlocks::piecesOfRealDocuments()
 
 // A table of one-letter rows makes a cell of every byte, and cmark-gfm needs about a kilobyte for
 // each: read whole, a megabyte of them took most of a gigabyte at once.
+void TestMarkdownBlocks::longTablesAreCutBetweenRows_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("alone") << QByteArray("# T\n\n") << QByteArray("\n# After\n");
+    // The pieces that cite the note end with its definition, after the table.
+    QTest::newRow("between text citing a note")
+        << QByteArray("# T\n\nSee[^n].\n\n") << QByteArray("\n# After[^n]\n\n[^n]: A note.\n");
+}
+
 void TestMarkdownBlocks::longTablesAreCutBetweenRows()
 {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
     const QByteArray head = "| x | y |\n| - | - |\n";
-    const QByteArray text = "# T\n\n" + head + QByteArray("a\n").repeated(3000) + "\n# After\n";
+    const QByteArray text = before + head + QByteArray("a\n").repeated(3000) + after;
     const markdown::Cuts cuts = markdown::cutIntoPieces(text, 500, 0);
     QCOMPARE_GT(cuts.starts.size(), std::size_t(5));
     QCOMPARE(cuts.tableHeads.size(), cuts.starts.size());
