@@ -7,6 +7,7 @@
 #include "table_delimiter_row.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -36,34 +37,39 @@ bool isAsciiPunctuation(char c)
 
 // What a character costs cmark-gfm's inline parser when it opens nothing: the characters where
 // emphasis, links, images, code spans and strikethrough start cost a scan of the delimiters or
-// brackets still open; raw HTML openers scan forward to the end of the paragraph for a closer,
-// and an '@' scans back over the text before it for an e-mail address.
+// brackets still open; raw HTML openers scan forward to the end of the paragraph for a closer
+// ("<?" and "<!" cost extraOpenerCost more), and an '@' scans back over the text before it for an
+// e-mail address. Every byte of the text is looked up here, so the costs are a table.
+constexpr std::array<quint8, 256> openerCosts = [] {
+    std::array<quint8, 256> costs{};
+    for (const char c : {'*', '_', '~', '[', ']', '!', '`', '<'})
+        costs[uchar(c)] = 1;
+    costs[uchar('@')] = 4;
+    return costs;
+}();
+constexpr int extraOpenerCost = 7;
+
+bool opensRawHtml(const char *p, const char *end)
+{
+    return *p == '<' && p + 1 != end && (p[1] == '?' || p[1] == '!');
+}
+
 int openerCost(const char *p, const char *end)
 {
-    switch (*p) {
-    case '*':
-    case '_':
-    case '~':
-    case '[':
-    case ']':
-    case '!':
-    case '`':
-        return 1;
-    case '@':
-        return 4;
-    case '<':
-        return p + 1 != end && (p[1] == '?' || p[1] == '!') ? 8 : 1;
-    default:
-        return 0;
-    }
+    return openerCosts[uchar(*p)] + (opensRawHtml(p, end) ? extraOpenerCost : 0);
 }
 
 int openerCost(QByteArrayView text)
 {
+    if (text.isEmpty())
+        return 0;
     int cost = 0;
+    for (const char c : text)
+        cost += openerCosts[uchar(c)];
     const char *const end = text.data() + text.size();
-    for (const char *p = text.data(); p != end; ++p)
-        cost += openerCost(p, end);
+    for (const char *p = text.data();
+         (p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)))); ++p)
+        cost += opensRawHtml(p, end) ? extraOpenerCost : 0;
     return cost;
 }
 
@@ -240,9 +246,13 @@ public:
         const char *s = m_text.constData();
         const qsizetype size = m_text.size();
         for (qsizetype start = 0; start < size;) {
-            qsizetype end = start;
-            while (end < size && s[end] != '\n' && s[end] != '\r')
-                ++end;
+            // The first line feed, or a carriage return before it (memchr, as every byte passes).
+            const auto *feed =
+                static_cast<const char *>(std::memchr(s + start, '\n', std::size_t(size - start)));
+            qsizetype end = feed ? feed - s : size;
+            if (const auto *carriage = static_cast<const char *>(
+                    std::memchr(s + start, '\r', std::size_t(end - start))))
+                end = carriage - s;
             line(start, m_text.sliced(start, end - start));
             applyInsertions();
             // Lines end as cmark ends them: LF, CR LF or CR.

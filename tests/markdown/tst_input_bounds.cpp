@@ -170,6 +170,13 @@ void TestInputBounds::limits_data()
     const QByteArray openers = repeated("*a ", 3 * markdown::maxParagraphOpeners);
     QTest::newRow("openers at the limit") << openers + "\n" << QByteArray();
     QTest::newRow("one opener more on the next line") << openers + "\n*b\n" << openers + "\n\r*b\n";
+    QTest::newRow("lines ended by CR LF") << openers + "\r\n*b\r\n" << openers + "\r\n\r*b\r\n";
+    QTest::newRow("lines ended by CR") << openers + "\r*b\r" << openers + "\r\r*b\r";
+    // "<?" and "<!" open raw HTML, which scans to the end of the paragraph: eight openers each.
+    const QByteArray rawOpeners = repeated("a <? ", 5 * markdown::maxParagraphOpeners / 8);
+    QTest::newRow("raw HTML openers at the limit") << rawOpeners + "\n" << QByteArray();
+    QTest::newRow("raw HTML openers, one opener more") << rawOpeners + "\n*b\n"
+                                                       << rawOpeners + "\n\r*b\n";
     QTest::newRow("the break keeps its quote") << "> " + openers + "\n> *b\n"
                                                << "> " + openers + "\n>\r> *b\n";
     const QByteArray farIndent(markdown::maxListIndent + 1, ' ');
