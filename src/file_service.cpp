@@ -2,6 +2,7 @@
 #include "file_service.h"
 
 #include "error.h"
+#include "large_pages.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -23,6 +24,26 @@ Error fileError(const QString &path, const QString &description)
 
 // Errors cross back to the caller's thread as values: QFuture would wrap them in a type of its own.
 template <typename T> using Outcome = std::variant<T, Error>;
+
+// Into a buffer of the file's size, with large pages; a file that grows meanwhile is read to its
+// end.
+QByteArray readWhole(QFile &file)
+{
+    const qint64 size = file.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    LargePages::advise(bytes.data(), std::size_t(bytes.size()));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = file.read(bytes.data() + done, size - done);
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    bytes.truncate(done);
+    if (done == size)
+        bytes.append(file.readAll());
+    return bytes;
+}
 
 template <typename T> Outcome<T> outcomeOf(T (*work)(const QString &), QString path)
 {
@@ -93,7 +114,7 @@ QByteArray FileService::readUtf8Now(const QString &path)
     }
     QByteArray bytes;
     try {
-        bytes = file.readAll();
+        bytes = readWhole(file);
     } catch (const std::bad_alloc &) {
         throw fileError(path, QStringLiteral("Not enough memory to read the file"));
     }
@@ -120,7 +141,12 @@ QString FileService::decode(QByteArrayView utf8)
 {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(utf8);
+    // A UTF-16 unit a byte at most, with large pages like the bytes.
+    QString text(utf8.size(), Qt::Uninitialized);
+    LargePages::advise(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    const QChar *end = decoder.appendToBuffer(text.data(), utf8);
+    text.truncate(end - text.constData());
+    return text;
 }
 
 QCoro::Task<MarkdownDocument> FileService::read(QString path)
