@@ -6,10 +6,13 @@
 #include "document_join.h"
 #include "input_bounds.h"
 #include "parse_pieces.h"
+#include "parse_pool.h"
 #include "piece_cutter.h"
 #include "piece_parser.h"
 
 #include <QByteArray>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace markdown {
@@ -29,10 +32,16 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
                    const ParseBudget &budget)
 {
     dropByteOrderMark(text);
-    if (QByteArray bounded = boundInput(text); !bounded.isNull())
-        text = std::move(bounded);
-
+    // The bounds change only hostile text: meanwhile the cuts are found in the text as it is,
+    // and found again in the bounded text where they did. (A wait for a bounding that no thread
+    // has taken yet runs it here.)
+    QFuture<QByteArray> bounding =
+        QtConcurrent::run(&parsePool(), [text] { return boundInput(text); });
     Cuts cuts = cutIntoPieces(text, qMax<qsizetype>(1, pieceBytes), preludeScale);
+    if (QByteArray bounded = bounding.result(); !bounded.isNull()) {
+        text = std::move(bounded);
+        cuts = cutIntoPieces(text, qMax<qsizetype>(1, pieceBytes), preludeScale);
+    }
     if (!cuts.prelude.isEmpty()) {
         const Document alone = parsePiece({}, {}, cuts.prelude, false).document;
         if (!alone.blocks.empty() || !alone.headings.empty())
