@@ -192,9 +192,10 @@ ListView {
         }
     }
 
+    // The parts waiting keep their turn: the first blocks of a view made for a document queue
+    // theirs before the view is complete, and those that went with an old document are passed
+    // over.
     function publish() {
-        chunksToReveal = []
-        chunksToRelease = []
         blockModel.publishContents(controller)
         viewport.restart()
     }

@@ -20,7 +20,7 @@ Item {
     readonly property int columns: Math.max(1, alignments.length)
     readonly property var rows: node.rows || []
     // A chunk's cost is its cells: wide tables come in chunks of fewer rows.
-    readonly property int rowsPerChunk: Math.max(5, Math.min(20, Math.floor(60 / columns)))
+    readonly property int rowsPerChunk: Math.max(3, Math.min(20, Math.floor(30 / columns)))
     readonly property real cellPadding: MarkdownStyle.cellPadding
     readonly property var rightToLeftCells: node.rightToLeftCells || []
     readonly property int lineHeight: Math.round(MarkdownStyle.paragraphSize

@@ -164,7 +164,7 @@ TestCase {
         const view = createTemporaryObject(viewComponent, testCase)
         tryVerify(() => view.itemAtIndex(0) !== null)
         const rowsMade = () => findAll(view.itemAtIndex(0), "tableRow", [])
-        verify(rowsMade().length >= 20)
+        tryVerify(() => rowsMade().length >= 20)
         verify(rowsMade().length < 100, "only rows near the view are made")
         const headerCells = findAll(rowsMade().find(row => row.row === 0), "tableCell", [])
             .map(cell => [cell.x, cell.width])
