@@ -192,9 +192,9 @@ ListView {
         }
     }
 
-    // The parts waiting keep their turn: the first blocks of a view made for a document queue
-    // theirs before the view is complete, and those that went with an old document are passed
-    // over.
+    // The parts waiting keep their turn: a document's first blocks are made, and queue theirs,
+    // before the view hears of the new document (or, for a view made for it, before the view is
+    // complete). Those that went with an old document are passed over.
     function publish() {
         blockModel.publishContents(controller)
         viewport.restart()

@@ -180,6 +180,17 @@ TestCase {
         compare(lastCells, headerCells)
     }
 
+    // A document opened in a view already showing one: the rows under the table's first chunk
+    // come without a scroll.
+    function test_tableOfTheNextDocumentFillsTheView() {
+        blocks.text = "# First\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null)
+        blocks.text = table(3, 199)
+        tryVerify(() => view.itemAtIndex(0) !== null
+                        && findAll(view.itemAtIndex(0), "tableRow", []).length >= 20)
+    }
+
     // A cell with an image shows it, and its row is as tall as the image; text cells stay text.
     function test_tableCellShowsItsImage() {
         const dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42"
