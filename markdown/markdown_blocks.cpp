@@ -32,11 +32,14 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
                    const ParseBudget &budget)
 {
     dropByteOrderMark(text);
-    // The bounds change only hostile text: meanwhile the cuts are found in the text as it is,
-    // and found again in the bounded text where they did. (A wait for a bounding that no thread
-    // has taken yet runs it here.)
+    // The bounds change only hostile text: in a text long enough to be cut, the cuts are found in
+    // the text as it is while the bounds run beside them, and found again in the bounded text
+    // where they changed it. (A wait for a bounding that no thread has taken yet runs it here.)
+    // A shorter text, such as the welcome text at start-up, needs no other thread.
     QFuture<QByteArray> bounding =
-        QtConcurrent::run(&parsePool(), [text] { return boundInput(text); });
+        text.size() < pieceBytes
+            ? QtFuture::makeReadyFuture(boundInput(text))
+            : QtConcurrent::run(&parsePool(), [text] { return boundInput(text); });
     Cuts cuts = cutIntoPieces(text, qMax<qsizetype>(1, pieceBytes), preludeScale);
     if (QByteArray bounded = bounding.result(); !bounded.isNull()) {
         text = std::move(bounded);
