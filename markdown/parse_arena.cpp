@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -57,8 +64,9 @@ char *systemAllocate(std::size_t size)
 
 void systemFree(char *memory, std::size_t size)
 {
+    // The next region may be mapped at the same place: it must not start out poisoned.
+    ASAN_UNPOISON_MEMORY_REGION(memory, size);
 #ifdef Q_OS_WIN
-    Q_UNUSED(size);
     VirtualFree(memory, 0, MEM_RELEASE);
 #else
     munmap(memory, size);
@@ -98,6 +106,15 @@ cmark_mem *ParseArena::allocator()
 void *ParseArena::allocate(std::size_t size)
 {
     const std::size_t capacity = rounded(size == 0 ? 1 : size);
+    if (capacity <= largestRecycled) {
+        void *&recycled = m_recycled[capacity / alignment - 1];
+        if (void *block = recycled) {
+            recycled = *static_cast<void **>(block);
+            ASAN_UNPOISON_MEMORY_REGION(block, capacity);
+            std::memset(block, 0, capacity);
+            return block;
+        }
+    }
     if (std::size_t(m_end - m_next) < headerSize + capacity)
         addRegion(headerSize + capacity);
     char *block = m_next + headerSize;
@@ -124,14 +141,25 @@ void *ParseArena::reallocate(void *block, std::size_t size)
     }
     void *moved = allocate(size);
     std::memcpy(moved, block, capacity);
+    release(block);
     return moved;
 }
 
-void ParseArena::release(void *)
+void ParseArena::release(void *block)
 {
-    // Nothing is taken back before the arena goes: cmark frees little while it parses (the
-    // delimiters of the inline pass, outgrown buffers), and memory handed out only once is still
-    // zero, so allocate() never has to clear it.
+    // Larger blocks stay where they are until the arena goes: cmark frees few of them (outgrown
+    // buffers), and keeping them would take a search for one that fits.
+    if (!block)
+        return;
+    const std::size_t capacity = capacityOf(block);
+    if (capacity > largestRecycled)
+        return;
+    void *&recycled = m_recycled[capacity / alignment - 1];
+    *static_cast<void **>(block) = recycled;
+    recycled = block;
+    // Under the address sanitizer, a read of a block after cmark gave it back is caught.
+    ASAN_POISON_MEMORY_REGION(static_cast<char *>(block) + sizeof(void *),
+                              capacity - sizeof(void *));
 }
 
 void ParseArena::addRegion(std::size_t atLeast)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cmark-gfm.h>
 #include <cstddef>
 #include <vector>
@@ -45,8 +46,11 @@ private:
         std::size_t size;
     };
 
+    // The most a block given back can hold and still be handed out again.
+    static constexpr std::size_t largestRecycled = 512;
+
     // Zeroed, 16-byte aligned: memory past m_next has never been handed out, and fresh pages
-    // from the system are zero.
+    // from the system are zero; a recycled block is cleared.
     void *allocate(std::size_t size);
     void *reallocate(void *block, std::size_t size);
     void release(void *block);
@@ -57,6 +61,10 @@ private:
     static void cmarkFree(void *block);
 
     std::vector<Region> m_regions;
+    // Small blocks given back, one list for each capacity: a table row's scratch (its cells and
+    // their buffers) is freed as soon as the row is made, and a table of many short rows would
+    // otherwise take fresh memory, hundreds of bytes of it, for every row.
+    std::array<void *, largestRecycled / 16> m_recycled{};
     char *m_next = nullptr;
     char *m_end = nullptr;
     std::size_t m_reserved = 0;
