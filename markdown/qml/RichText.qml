@@ -29,6 +29,7 @@ TextEdit {
     selectionColor: MarkdownStyle.selectionColor
     selectedTextColor: MarkdownStyle.textColor
     font.pixelSize: MarkdownStyle.paragraphSize
+    TextLayoutCache.enabled: true
 
     onLinkActivated: link => DocumentScope.view.linkActivated(link)
 
