@@ -16,8 +16,6 @@ TextEdit {
     property real lineHeight: MarkdownStyle.bodyLineHeight
 
     objectName: "textRun"
-    text: plain ? html
-                : MarkdownStyle.textBlock(html, Math.round(font.pixelSize * lineHeight), rightToLeft)
     textFormat: plain ? TextEdit.PlainText : TextEdit.RichText
     readOnly: true
     // The view selects across runs; a run only shows its part.
@@ -39,6 +37,12 @@ TextEdit {
     }
 
     Component.onCompleted: {
+        // The text comes once the item is complete, and so laid out once, at its width: text
+        // given with the item is laid out first without one, then again at the width.
+        text = Qt.binding(() => plain ? html
+                                      : MarkdownStyle.textBlock(html,
+                                                                Math.round(font.pixelSize * lineHeight),
+                                                                rightToLeft))
         const view = DocumentScope.view
         if (root.run >= 0 && view !== null && view.selection)
             view.selection.attach(root, root.block, root.run)
