@@ -14,8 +14,15 @@ TextEdit {
     property bool rightToLeft: false
     // A multiple of the font size.
     property real lineHeight: MarkdownStyle.bodyLineHeight
+    property bool complete: false
 
     objectName: "textRun"
+    // The text comes once the item is complete, and so is laid out once, at its width: text given
+    // with the item is laid out first without one, then again when the width comes.
+    text: !complete ? ""
+                    : plain ? html
+                            : MarkdownStyle.textBlock(html, Math.round(font.pixelSize * lineHeight),
+                                                      rightToLeft)
     textFormat: plain ? TextEdit.PlainText : TextEdit.RichText
     readOnly: true
     // The view selects across runs; a run only shows its part.
@@ -37,12 +44,7 @@ TextEdit {
     }
 
     Component.onCompleted: {
-        // The text comes once the item is complete, and so laid out once, at its width: text
-        // given with the item is laid out first without one, then again at the width.
-        text = Qt.binding(() => plain ? html
-                                      : MarkdownStyle.textBlock(html,
-                                                                Math.round(font.pixelSize * lineHeight),
-                                                                rightToLeft))
+        complete = true
         const view = DocumentScope.view
         if (root.run >= 0 && view !== null && view.selection)
             view.selection.attach(root, root.block, root.run)
