@@ -105,4 +105,6 @@ Item {
         if (y > 0) // already placed
             reveal()
     }
+    // The view may still hold it in a queue: a part on its way out answers no more calls.
+    Component.onDestruction: view = null
 }

@@ -170,8 +170,8 @@ ListView {
             const kept = []
             let next = null
             for (const chunk of root.chunksToReveal) {
-                // One that went with its document while it waited is passed over.
-                if (!chunk || typeof chunk.nearness !== "function")
+                // One that went with its document, or its block, while it waited is passed over.
+                if (!chunk || !chunk.view || typeof chunk.nearness !== "function")
                     continue
                 const place = chunk.nearness()
                 if (place === 2)
@@ -185,7 +185,7 @@ ListView {
                 next.shown = true
             root.chunksToReveal = kept
             const released = root.chunksToRelease.shift()
-            if (released && typeof released.release === "function")
+            if (released && released.view && typeof released.release === "function")
                 released.release()
             if (kept.length > 0 || root.chunksToRelease.length > 0)
                 start()
