@@ -10,8 +10,9 @@ class QTextDocument;
 
 // Keeps the shaped glyphs of a TextEdit's text after its layout, as an attached property:
 // `TextLayoutCache.enabled: true`. Qt's text layout throws a block's glyphs away once the block
-// is laid out, and the scene graph shapes the whole text again to draw it; a run of dense rich
-// text (a link or an emphasis every few words) was shaped twice on the frame that made it.
+// is laid out, and the scene graph would shape the whole text again to draw it: a run of dense
+// rich text (a link or an emphasis every few words) would be shaped twice on the frame that
+// makes it.
 class TextLayoutCache : public QObject {
     Q_OBJECT
     QML_ELEMENT
