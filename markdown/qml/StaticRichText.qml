@@ -23,9 +23,6 @@ Text {
     color: MarkdownStyle.textColor
     font.pixelSize: MarkdownStyle.paragraphSize
 
+    // The table shows the pointing hand over links: one handler for all its cells.
     onLinkActivated: link => DocumentScope.view.linkActivated(link)
-
-    HoverHandler {
-        cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-    }
 }

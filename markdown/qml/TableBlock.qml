@@ -67,9 +67,9 @@ Item {
         height: grid.height
         contentWidth: root.gridWidth
 
-        // Each cell draws the lines around it, over those of its neighbours: the cells cover
-        // the table without a gap, so the renderer repaints it as one rectangle rather than a
-        // rectangle per cell.
+        // Each row draws the lines around it over its neighbours', and the lines between columns
+        // are drawn down the whole table: the rows cover the table without a gap, so the renderer
+        // repaints it as one rectangle, and a cell is its text alone.
         Rectangle {
             id: grid
             width: root.gridWidth
@@ -103,7 +103,7 @@ Item {
 
                             Repeater {
                                 model: chunk.shown ? chunk.count : 0
-                                delegate: Item {
+                                delegate: Rectangle {
                                     id: tableRow
                                     objectName: "tableRow"
                                     required property int index
@@ -112,76 +112,58 @@ Item {
                                     width: root.gridWidth
                                     height: {
                                         let tallest = root.lineHeight
-                                                      + 2 * MarkdownStyle.cellVerticalPadding
                                         for (let i = 0; i < cellRepeater.count; ++i) {
                                             const cell = cellRepeater.itemAt(i)
                                             if (cell)
                                                 tallest = Math.max(tallest, cell.contentHeight)
                                         }
-                                        return tallest + 2 // and the lines above and below
+                                        // and the padding, and the lines above and below
+                                        return tallest + 2 * MarkdownStyle.cellVerticalPadding + 2
                                     }
+                                    color: MarkdownStyle.cellColor
+                                    border.width: 1
+                                    border.color: MarkdownStyle.gridColor
 
                                     Repeater {
                                         id: cellRepeater
                                         model: root.lastColumn - root.firstColumn + 1
-                                        delegate: Rectangle {
+                                        delegate: StaticRichText {
                                             id: cell
                                             objectName: "tableCell"
                                             required property int index
                                             readonly property int column: root.firstColumn + index
-                                            readonly property string align: tableRow.row === 0
-                                                ? "center" : root.alignments[column]
-                                            readonly property bool rightToLeft:
-                                                (root.rightToLeftCells[tableRow.row] || [])[column]
-                                                ?? false
                                             readonly property var segments:
                                                 tableRow.cells[column] || []
-                                            // Most cells are one run of text: they are made as
-                                            // that run alone, with no column of segments.
+                                            // Most cells are one run of text, shown by the cell
+                                            // itself; one with an image gets a column of segments.
                                             readonly property bool textOnly:
                                                 !segments.some(segment => segment.image)
-                                            readonly property Item content:
-                                                textOnly ? cellText
-                                                         : cellImages.count > 0 ? cellImages.itemAt(0) : null
+                                            property Item content: null
                                             readonly property real contentHeight:
-                                                (content ? content.height : 0)
-                                                + 2 * MarkdownStyle.cellVerticalPadding
-                                            color: MarkdownStyle.cellColor
-                                            border.width: 1
-                                            border.color: MarkdownStyle.gridColor
-                                            x: root.columnX[column]
-                                            width: root.textWidths[column] + 2 * root.cellPadding + 2
-                                            height: tableRow.height
+                                                content ? Math.max(height, content.height) : height
+                                            x: root.columnX[column] + 1 + root.cellPadding
+                                            y: 1 + MarkdownStyle.cellVerticalPadding
+                                            width: root.textWidths[column]
+                                            html: textOnly ? segments.map(s => s.html).join("") : ""
+                                            font.weight: tableRow.row === 0 ? Font.Bold
+                                                                            : Font.Normal
+                                            rightToLeft: (root.rightToLeftCells[tableRow.row]
+                                                          || [])[column] ?? false
+                                            // Without one of its own, a cell aligns at the start
+                                            // of its text.
+                                            align: tableRow.row === 0 ? "center"
+                                                   : root.alignments[column] === "none" ? ""
+                                                   : root.alignments[column]
 
-                                            StaticRichText {
-                                                id: cellText
-                                                x: 1 + root.cellPadding
-                                                y: 1 + MarkdownStyle.cellVerticalPadding
-                                                width: cell.width - 2 - 2 * root.cellPadding
-                                                visible: cell.textOnly
-                                                html: cell.textOnly
-                                                      ? cell.segments.map(s => s.html).join("")
-                                                      : ""
-                                                font.weight: tableRow.row === 0 ? Font.Bold
-                                                                                : Font.Normal
-                                                rightToLeft: cell.rightToLeft
-                                                // Without one of its own, a cell aligns at
-                                                // the start of its text.
-                                                align: cell.align === "none" ? "" : cell.align
-                                            }
-                                            Repeater {
-                                                id: cellImages
-                                                model: cell.textOnly ? 0 : 1
-                                                delegate: InlineContent {
-                                                    x: 1 + root.cellPadding
-                                                    y: 1 + MarkdownStyle.cellVerticalPadding
-                                                    width: cell.width - 2 - 2 * root.cellPadding
-                                                    segments: cell.segments
-                                                    fontWeight: tableRow.row === 0 ? Font.Bold
-                                                                                   : Font.Normal
-                                                    rightToLeft: cell.rightToLeft
-                                                    align: cell.align === "none" ? "" : cell.align
-                                                }
+                                            Component.onCompleted: {
+                                                if (!textOnly)
+                                                    content = mixedCell.createObject(cell, {
+                                                        width: cell.width,
+                                                        segments: cell.segments,
+                                                        fontWeight: cell.font.weight,
+                                                        rightToLeft: cell.rightToLeft,
+                                                        align: cell.align
+                                                    })
                                             }
                                         }
                                     }
@@ -191,7 +173,44 @@ Item {
                     }
                 }
             }
+
+            // The lines between the columns made; the grid's border draws those at its edges.
+            Repeater {
+                model: Math.max(0, Math.min(root.lastColumn + 1, root.columns - 1)
+                                   - Math.max(root.firstColumn, 1) + 1)
+                delegate: Rectangle {
+                    required property int index
+                    x: root.columnX[Math.max(root.firstColumn, 1) + index]
+                    width: 1
+                    height: grid.height
+                    color: MarkdownStyle.gridColor
+                }
+            }
         }
+    }
+
+    Component {
+        id: mixedCell
+        InlineContent {}
+    }
+
+    // One handler for the whole table rather than one per cell: the pointer becomes a hand over
+    // a link in whichever cell it is over.
+    HoverHandler {
+        cursorShape: root.linkAt(point.position) ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    function linkAt(position) {
+        let item = root
+        let point = position
+        for (;;) {
+            const child = item.childAt(point.x, point.y)
+            if (!child)
+                break
+            point = child.mapFromItem(item, point.x, point.y)
+            item = child
+        }
+        return typeof item.linkAt === "function" && item.linkAt(point.x, point.y) !== ""
     }
 
     ScrollBar {

@@ -169,7 +169,7 @@ TestCase {
     function test_tableGridLines() {
         const block = firstBlock("| head | head |\n|---|---|\n| one | two |\n| three | four |\n")
         const scroller = rectIn(findAll(block, "tableScroller", [])[0], testCase)
-        const cells = findAll(block, "staticTextRun", [])
+        const cells = findAll(block, "tableCell", [])
         compare(cells.length, 6)
         waitForRendering(block)
         const image = grabImage(testCase)
@@ -262,7 +262,7 @@ TestCase {
     function test_tableCellsReadInTheirOwnDirection() {
         const block = firstBlock("| نام و نام خانوادگی | Name of the person |\n|---|---|\n"
                                  + "| سلام | hello |\n")
-        const cells = findAll(block, "staticTextRun", [])
+        const cells = findAll(block, "tableCell", [])
         compare(cells.length, 4)
         waitForRendering(block)
         const persian = inkColumns(cells[2])
@@ -282,7 +282,7 @@ TestCase {
             { tag: "footnote", text: "a[^1]\n\n[^1]: " + hardBreaks + "\n", block: 1,
               name: "textRun", lineHeight: 24 },
             { tag: "table cell", text: "| h |\n|---|\n| " + "words ".repeat(200) + "|\n",
-              name: "staticTextRun", index: 1, lineHeight: 24 },
+              name: "tableCell", index: 1, lineHeight: 24 },
             { tag: "heading 1 keeps 1.25", text: "# " + "word ".repeat(40) + "\n",
               name: "textRun", lineHeight: 40 },
             { tag: "heading 3 keeps 1.25", text: "### " + "word ".repeat(60) + "\n",

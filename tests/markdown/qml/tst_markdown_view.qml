@@ -208,9 +208,27 @@ TestCase {
         compare(images.length, 1, "the image is made in the cell")
         const picture = images[0]
         tryVerify(() => picture.height > 0, 2000)
-        // The cell's column places the image on its next polish.
-        tryVerify(() => row.height >= picture.height)
-        compare(cells[1].height, row.height)
+        // The cell's column places the image on its next polish; the row makes room for it.
+        tryVerify(() => row.height >= picture.height + 2)
+        verify(cells[1].y + cells[1].contentHeight <= row.height)
+    }
+
+    // The pointer is a hand over a link in a cell, and only there.
+    function test_tableKnowsTheLinkUnderThePointer() {
+        blocks.text = "| [a link](https://example.com) | plain words |\n|---|---|\n| x | y |\n"
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(0) !== null
+                        && findAll(view.itemAtIndex(0), "tableCell", []).length === 4)
+        const cells = findAll(view.itemAtIndex(0), "tableCell", [])
+        let table = cells[0]
+        while (!table.takesPresses)
+            table = table.parent
+        const linkAtMiddle = cell => table.linkAt(cell.mapToItem(table, cell.width / 2,
+                                                                  cell.height / 2))
+        verify(linkAtMiddle(cells[0]))
+        verify(!linkAtMiddle(cells[1]))
+        verify(!linkAtMiddle(cells[2]))
+        verify(!table.linkAt(Qt.point(1, 1)), "the grid's corner")
     }
 
     // The parts of a long table line up as one table: a wide cell in the second part widens its
