@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "markdown_style.h"
 
+#include <QGuiApplication>
+
 const std::vector<MarkdownStyle::TokenColor> &MarkdownStyle::tokenColors()
 {
     static const std::vector<TokenColor> colors = {
@@ -16,6 +18,13 @@ const std::vector<MarkdownStyle::TokenColor> &MarkdownStyle::tokenColors()
         {QColor(0x79, 0x28, 0xA1), {"keyword", "selector-tag"}},
     };
     return colors;
+}
+
+QFont MarkdownStyle::bodyFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(paragraphSize);
+    return font;
 }
 
 QString MarkdownStyle::textBlock(const QString &html, int lineHeight, bool rightToLeft,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -119,6 +120,9 @@ public:
         QStringList classes;
     };
     static const std::vector<TokenColor> &tokenColors();
+
+    // The font of body text: the application's, at the paragraph size.
+    static QFont bodyFont();
 
     // Rich text set as one block of the document: read in the given direction, every line exactly
     // lineHeight pixels tall (Qt puts the baseline at four fifths of it, whatever the font size,

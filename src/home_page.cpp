@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "file_service.h"
+#include "markdown_style.h"
 #include "markdown_view.h"
 #include "parse_pool.h"
 #include "recent_files.h"
@@ -228,6 +229,7 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         afterNextFrame([self, options, placeBlock, placeInto] {
             if (!self || self->m_markdown.isEmpty())
                 return;
+            self->m_fontPreloader.preload(self->m_markdown, MarkdownStyle::bodyFont());
             if (options.reload) {
                 self->m_contentsController->showPlace(placeBlock, placeInto);
                 return;

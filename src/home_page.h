@@ -5,6 +5,7 @@
 #include "contents_controller.h"
 #include "doc_search.h"
 #include "file_watch.h"
+#include "font_preloader.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -182,4 +183,5 @@ private:
     bool m_loading = false;
     // The file on show, followed on disk.
     FileWatch m_fileWatch;
+    FontPreloader m_fontPreloader;
 };
