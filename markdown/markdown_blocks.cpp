@@ -67,7 +67,7 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
     int lines = 0;
     qsizetype counted = 0;
     const auto linesBefore = [&](qsizetype start) {
-        lines += int(std::count(text.data() + counted, text.data() + start, '\n'));
+        lines += int(std::count(text.constData() + counted, text.constData() + start, '\n'));
         counted = start;
         return lines;
     };
