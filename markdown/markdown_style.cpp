@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "markdown_style.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 const std::vector<MarkdownStyle::TokenColor> &MarkdownStyle::tokenColors()
 {
@@ -36,4 +41,23 @@ QString MarkdownStyle::textBlock(const QString &html, int lineHeight, bool right
     if (!align.isEmpty())
         block += QStringLiteral(" align=\"%1\"").arg(align);
     return block + QLatin1Char('>') + html + QStringLiteral("</div>");
+}
+
+int MarkdownStyle::richTextDrop(const QFont &font, int lineHeight)
+{
+    // Asked for by every plain cell of a table, in a few fonts: measured once each.
+    static QHash<std::pair<QString, int>, int> drops;
+    const std::pair<QString, int> key{font.key(), lineHeight};
+    if (const auto found = drops.constFind(key); found != drops.cend())
+        return found.value();
+    // Laid out the way a text item lays out its rich text.
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setHtml(textBlock(QStringLiteral("x"), lineHeight, false));
+    document.documentLayout()->documentSize();
+    const QTextLayout *layout = document.firstBlock().layout();
+    const int drop = layout && layout->lineCount() > 0 ? qRound(layout->lineAt(0).y()) : 0;
+    drops.insert(key, drop);
+    return drop;
 }

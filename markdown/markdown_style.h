@@ -131,6 +131,11 @@ public:
     Q_INVOKABLE static QString textBlock(const QString &html, int lineHeight, bool rightToLeft,
                                          const QString &align = QString());
 
+    // How far below a plain Text's first line rich text set by textBlock() places the same line,
+    // in this font on lines lineHeight pixels tall: a plain run lowered by as much lines up with
+    // rich runs beside it.
+    Q_INVOKABLE static int richTextDrop(const QFont &font, int lineHeight);
+
 private:
     int m_paragraphSize = paragraphSize;
     qreal m_bodyLineHeight = bodyLineHeight;

@@ -44,7 +44,7 @@ Column {
                     html: segmentLoader.modelData.html
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
-                    lineHeight: root.lineHeight
+                    lineSpacing: root.lineHeight
                     rightToLeft: root.rightToLeft
                     align: root.align
                 }

@@ -1,5 +1,7 @@
 // A run of rich text that takes no part in the selection (a table cell): a plain text item, much
-// lighter to make than the editor a selectable run needs, with working links.
+// lighter to make than the editor a selectable run needs, with working links. A run without
+// markup, of Latin letters, is set as plain text, lighter still, and lowered to stand where the
+// same text set as rich text would.
 import QtQuick
 import Pagelark.Markdown
 
@@ -9,13 +11,29 @@ Text {
     required property string html
     property bool rightToLeft: false
     // A multiple of the font size.
-    property real lineHeight: MarkdownStyle.bodyLineHeight
+    property real lineSpacing: MarkdownStyle.bodyLineHeight
     // "left", "center", "right", or "" for the start of the text's direction.
     property string align: ""
 
+    readonly property int linePixels: Math.round(font.pixelSize * lineSpacing)
+    // No tags, entities or spaces that rich text would fold, and only letters the body font has:
+    // other scripts may bring taller fonts, whose lines rich text places otherwise.
+    readonly property bool plain: /^[^<&\t\u0250-\uffff]*$/.test(html) && html.indexOf("  ") < 0
+    // Rich text places its first line lower than plain text does.
+    readonly property int drop: plain ? MarkdownStyle.richTextDrop(font, linePixels) : 0
+
     objectName: "staticTextRun"
-    text: MarkdownStyle.textBlock(html, Math.round(font.pixelSize * lineHeight), rightToLeft, align)
-    textFormat: Text.RichText
+    text: plain ? html : MarkdownStyle.textBlock(html, linePixels, rightToLeft, align)
+    textFormat: plain ? Text.PlainText : Text.RichText
+    // Rich text takes these from its markup.
+    lineHeightMode: plain ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: plain ? linePixels : 1
+    horizontalAlignment: align === "center" ? Text.AlignHCenter
+                         : align === "right" || (align === "" && rightToLeft) ? Text.AlignRight
+                         : Text.AlignLeft
+    // As high as the rich text would be.
+    topPadding: drop
+    bottomPadding: -drop
     wrapMode: Text.Wrap
     // Rich text is laid out a second time when the item's height grows from nothing, as it does
     // when the first layout sets the implicit height. Starting from one pixel skips that.

@@ -258,6 +258,41 @@ TestCase {
             compare(String(image.pixel(5, y)), "#ff00ff", "row " + y)
     }
 
+    // A cell of plain words is made as plain text, lighter than rich text, yet stands on the
+    // same line as its rich neighbours, in the header and in the body.
+    function test_plainAndRichCellsShareTheirLine() {
+        const block = firstBlock("| xxxx | *xxxx* |\n|---|---|\n| xxxx | **xxxx** |\n")
+        const cells = findAll(block, "tableCell", [])
+        compare(cells.length, 4)
+        compare(cells.map(cell => cell.plain), [true, false, true, false])
+        waitForRendering(block)
+        const image = grabImage(testCase)
+        // The first and last rows of the image where the cell has ink.
+        const inkRows = cell => {
+            const rect = cell.mapToItem(testCase, 0, 0, cell.width, cell.height)
+            const rows = []
+            for (let y = Math.floor(rect.y) - 8; y < rect.y + rect.height + 8; ++y) {
+                for (let x = Math.ceil(rect.x); x < rect.x + rect.width; ++x) {
+                    if (image.red(x, y) < 128) {
+                        rows.push(y)
+                        break
+                    }
+                }
+            }
+            return [rows[0], rows[rows.length - 1]]
+        }
+        compare(inkRows(cells[0])[1], inkRows(cells[1])[1])
+        compare(inkRows(cells[2])[1], inkRows(cells[3])[1])
+        compare(cells[0].height, cells[1].height)
+    }
+
+    // Only text that plain text shows as rich text would is made plain.
+    function test_whichCellsArePlain() {
+        const block = firstBlock("| café 12 | a  b | x & y | 中文 | a\tb |\n|---|---|---|---|---|\n")
+        const cells = findAll(block, "tableCell", [])
+        compare(cells.map(cell => cell.plain), [true, false, false, false, false])
+    }
+
     // Body cells without an alignment of their own start on their reading side.
     function test_tableCellsReadInTheirOwnDirection() {
         const block = firstBlock("| نام و نام خانوادگی | Name of the person |\n|---|---|\n"
