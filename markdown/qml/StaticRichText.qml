@@ -1,7 +1,8 @@
 // A run of rich text that takes no part in the selection (a table cell): a plain text item, much
-// lighter to make than the editor a selectable run needs, with working links. A run without
-// markup, of Latin letters, is set as plain text, lighter still, and lowered to stand where the
-// same text set as rich text would.
+// lighter to make than the editor a selectable run needs, with working links. A run of Latin
+// letters with no markup but bold, italic and links is set as plain or styled text, lighter still
+// (rich text makes a text document for each item), and lowered to stand where the same text set
+// as rich text would.
 import QtQuick
 import Pagelark.Markdown
 
@@ -16,18 +17,22 @@ Text {
     property string align: ""
 
     readonly property int linePixels: Math.round(font.pixelSize * lineSpacing)
-    // No tags, entities or spaces that rich text would fold, and only letters the body font has:
-    // other scripts may bring taller fonts, whose lines rich text places otherwise.
-    readonly property bool plain: /^[^<&\t\u0250-\uffff]*$/.test(html) && html.indexOf("  ") < 0
-    // Rich text places its first line lower than plain text does.
-    readonly property int drop: plain ? MarkdownStyle.richTextDrop(font, linePixels) : 0
+    // No markup that styled text lacks, no spaces that rich text would fold, and only letters the
+    // body font has: other scripts may bring taller fonts, whose lines rich text places otherwise.
+    readonly property bool light:
+        /^(?:[^<&\t\u0250-\uffff]|<\/?[bi]>|<a href="[^"<>&]*" style="[^"<>]*">|<\/a>|&(?:amp|lt|gt|quot);)*$/
+            .test(html) && html.indexOf("  ") < 0
+    readonly property bool plain: light && !/[<&]/.test(html)
+    // Rich text places its first line lower than the others do.
+    readonly property int drop: light ? MarkdownStyle.richTextDrop(font, linePixels) : 0
 
     objectName: "staticTextRun"
-    text: plain ? html : MarkdownStyle.textBlock(html, linePixels, rightToLeft, align)
-    textFormat: plain ? Text.PlainText : Text.RichText
+    text: light ? html : MarkdownStyle.textBlock(html, linePixels, rightToLeft, align)
+    textFormat: plain ? Text.PlainText : light ? Text.StyledText : Text.RichText
+    linkColor: MarkdownStyle.linkColor
     // Rich text takes these from its markup.
-    lineHeightMode: plain ? Text.FixedHeight : Text.ProportionalHeight
-    lineHeight: plain ? linePixels : 1
+    lineHeightMode: light ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: light ? linePixels : 1
     horizontalAlignment: align === "center" ? Text.AlignHCenter
                          : align === "right" || (align === "" && rightToLeft) ? Text.AlignRight
                          : Text.AlignLeft

@@ -258,39 +258,48 @@ TestCase {
             compare(String(image.pixel(5, y)), "#ff00ff", "row " + y)
     }
 
-    // A cell of plain words is made as plain text, lighter than rich text, yet stands on the
-    // same line as its rich neighbours, in the header and in the body.
-    function test_plainAndRichCellsShareTheirLine() {
-        const block = firstBlock("| xxxx | *xxxx* |\n|---|---|\n| xxxx | **xxxx** |\n")
+    // A cell of plain words is made as plain text, one with bold, italic or links as styled
+    // text, both lighter than rich text, yet they stand on the same line as their rich
+    // neighbours, in the header and in the body.
+    function test_lightAndRichCellsShareTheirLine() {
+        const block = firstBlock("| xxxx | *xxxx* | `xxxx` |\n|---|---|---|\n"
+                                 + "| xxxx | **xxxx** | ~~xxxx~~ |\n")
         const cells = findAll(block, "tableCell", [])
-        compare(cells.length, 4)
-        compare(cells.map(cell => cell.plain), [true, false, true, false])
+        compare(cells.length, 6)
+        compare(cells.map(cell => [cell.plain, cell.light]),
+                [[true, true], [false, true], [false, false],
+                 [true, true], [false, true], [false, false]])
         waitForRendering(block)
         const image = grabImage(testCase)
-        // The first and last rows of the image where the cell has ink.
-        const inkRows = cell => {
+        // The last row of the image where the cell has ink.
+        const inkBottom = cell => {
             const rect = cell.mapToItem(testCase, 0, 0, cell.width, cell.height)
-            const rows = []
+            let last = -1
             for (let y = Math.floor(rect.y) - 8; y < rect.y + rect.height + 8; ++y) {
                 for (let x = Math.ceil(rect.x); x < rect.x + rect.width; ++x) {
                     if (image.red(x, y) < 128) {
-                        rows.push(y)
+                        last = y
                         break
                     }
                 }
             }
-            return [rows[0], rows[rows.length - 1]]
+            return last
         }
-        compare(inkRows(cells[0])[1], inkRows(cells[1])[1])
-        compare(inkRows(cells[2])[1], inkRows(cells[3])[1])
-        compare(cells[0].height, cells[1].height)
+        for (const row of [[0, 1, 2], [3, 4, 5]]) {
+            compare(inkBottom(cells[row[1]]), inkBottom(cells[row[0]]))
+            compare(inkBottom(cells[row[2]]), inkBottom(cells[row[0]]))
+            compare(cells[row[1]].height, cells[row[2]].height)
+        }
     }
 
-    // Only text that plain text shows as rich text would is made plain.
-    function test_whichCellsArePlain() {
-        const block = firstBlock("| café 12 | a  b | x & y | 中文 | a\tb |\n|---|---|---|---|---|\n")
+    // Only text that plain or styled text shows as rich text would is made so.
+    function test_whichCellsAreLight() {
+        const block = firstBlock("| café 12 | *it* **b** [l](https://x.org/a) | a  b | 中文 | a\tb "
+                                 + "| `c` | [l](https://x.org/?a=1&b=2) | x & y |\n"
+                                 + "|---|---|---|---|---|---|---|---|\n")
         const cells = findAll(block, "tableCell", [])
-        compare(cells.map(cell => cell.plain), [true, false, false, false, false])
+        compare(cells.map(cell => cell.light), [true, true, false, false, false, false, false, true])
+        compare(cells.map(cell => cell.plain), [true, false, false, false, false, false, false, false])
     }
 
     // Body cells without an alignment of their own start on their reading side.
