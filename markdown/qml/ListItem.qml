@@ -58,10 +58,14 @@ Row {
         }
     }
 
-    // An item of one run of text makes it alone, without a column of blocks. Either is made at
-    // its width, so that the loader does not lay the text out unwrapped first.
+    // An item of one run of text, or of one paragraph, makes it alone, without a column of
+    // blocks. Each is made at its width, so that the loader does not lay the text out unwrapped
+    // first.
     Loader {
-        sourceComponent: root.node.singleRun ? run : column
+        sourceComponent: root.node.singleRun ? run
+                       : root.node.children.length === 1
+                         && root.node.children[0].kind === "paragraph" ? paragraph
+                       : column
     }
     Component {
         id: run
@@ -70,6 +74,14 @@ Row {
             html: root.node.children[0].content[0].html
             block: root.node.children[0].content[0].block ?? -1
             run: root.node.children[0].content[0].run ?? -1
+            rightToLeft: root.node.children[0].rightToLeft
+        }
+    }
+    Component {
+        id: paragraph
+        InlineContent {
+            width: root.contentWidth
+            segments: root.node.children[0].content
             rightToLeft: root.node.children[0].rightToLeft
         }
     }
