@@ -92,15 +92,30 @@ double displayWidth(const ImageSpec &image, double available)
 QVariantMap ImageBuilder::build(const QString &source, const QVariantMap &attributes) const
 {
     const ImageSpec image = buildImage(source, attributes);
+    const bool mayLoad = image.mayLoad && !(image.network && m_failed.contains(image.url));
     QVariantMap map{{QStringLiteral("url"), image.url},
                     {QStringLiteral("alt"), image.alt},
                     {QStringLiteral("network"), image.network},
-                    {QStringLiteral("mayLoad"), image.mayLoad}};
+                    {QStringLiteral("mayLoad"), mayLoad}};
     if (image.width)
         map.insert(QStringLiteral("width"), *image.width);
     if (image.height)
         map.insert(QStringLiteral("height"), *image.height);
     return map;
+}
+
+void ImageBuilder::noteFailure(const QUrl &url)
+{
+    // A document of a million distinct broken images keeps no more than this in memory.
+    constexpr qsizetype mostRemembered = 100000;
+    if (m_failed.size() >= mostRemembered)
+        m_failed.clear();
+    m_failed.insert(url);
+}
+
+void ImageBuilder::forgetFailures()
+{
+    m_failed.clear();
 }
 
 double ImageBuilder::displayWidth(const QVariantMap &image, double available) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -40,7 +41,9 @@ ImageSpec buildImage(const QString &source, const QVariantMap &attributes);
 // The width the image takes in a column of the given width.
 double displayWidth(const ImageSpec &image, double available);
 
-// The image decisions for the QML image delegate.
+// The image decisions for the QML image delegate. A web image that failed is not fetched again
+// while the document stays open: scrolling back to it shows its broken-image line at once,
+// instead of a request that fails again and a line that appears a moment later.
 class ImageBuilder : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -52,4 +55,10 @@ public:
     // {url, alt, network, mayLoad} and, when given, {width, height}.
     Q_INVOKABLE QVariantMap build(const QString &source, const QVariantMap &attributes) const;
     Q_INVOKABLE double displayWidth(const QVariantMap &image, double available) const;
+    Q_INVOKABLE void noteFailure(const QUrl &url);
+    // A document opened or reloaded tries its images again.
+    Q_INVOKABLE void forgetFailures();
+
+private:
+    QSet<QUrl> m_failed;
 };

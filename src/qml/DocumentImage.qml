@@ -56,6 +56,10 @@ Item {
             cache: true
             smooth: true
             mipmap: true
+            onStatusChanged: {
+                if (status === Image.Error)
+                    ImageBuilder.noteFailure(source)
+            }
         }
     }
 

@@ -21,4 +21,9 @@ MarkdownView {
     imageDelegate: Component {
         DocumentImage {}
     }
+    // Before the new document's images are made: it fetches again those that failed.
+    Connections {
+        target: root.state.blockModel
+        function onModelAboutToBeReset() { ImageBuilder.forgetFailures() }
+    }
 }

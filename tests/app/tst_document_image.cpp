@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "icon_font.h"
+#include "markdown_view.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -53,6 +54,7 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
     int heldCount() const { return int(m_held.size()); }
+    int requestCount(const QByteArray &path) const { return m_served.value(path); }
     void release()
     {
         for (QTcpSocket *socket : std::as_const(m_held))
@@ -78,6 +80,7 @@ private:
         // Taken, not kept: a later socket may be made at the same address.
         const QByteArray request = m_requests.take(socket);
         const QByteArray path = request.split(' ').value(1);
+        ++m_served[path];
         if (path == "/wide.png")
             reply(socket, "200 OK", "image/png", png(200, 100));
         else if (path == "/narrow.png")
@@ -118,6 +121,7 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_requests;
     QList<QTcpSocket *> m_held;
+    QHash<QByteArray, int> m_served;
 };
 
 } // namespace
@@ -139,6 +143,7 @@ private slots:
     void brokenLine();
     void brokenLineWithoutAlt();
     void takesNoRoomWhileLoading();
+    void failedPictureIsNotFetchedAgain();
     void tapActivates_data();
     void tapActivates();
 
@@ -343,6 +348,36 @@ void TestDocumentImage::takesNoRoomWhileLoading()
 
     m_server->release();
     QTRY_COMPARE(image->height(), 200.0);
+}
+
+void TestDocumentImage::failedPictureIsNotFetchedAgain()
+{
+    const QString missing = m_server->url(QStringLiteral("/gone.png"));
+    QQuickItem *first = create(missing, QStringLiteral("Gone"));
+    QVERIFY(first);
+    QTRY_VERIFY(shown(first, "brokenImage"));
+    QCOMPARE(m_server->requestCount("/gone.png"), 1);
+
+    // Made again, as when the reader scrolls back to it: broken at once, and nothing is asked.
+    QQuickItem *again = create(missing, QStringLiteral("Gone"));
+    QVERIFY(again);
+    QVERIFY(shown(again, "brokenImage"));
+    QVERIFY(!child(again, "picture"));
+    // Another picture still loads.
+    QQuickItem *other = create(m_server->url(QStringLiteral("/wide.png")), QString());
+    QTRY_VERIFY(shown(other, "picture"));
+    QCOMPARE(m_server->requestCount("/gone.png"), 1);
+
+    // A document opened again asks once more.
+    auto *builder =
+        m_engine->singletonInstance<ImageBuilder *>(qmlTypeId("Pagelark", 1, 0, "ImageBuilder"));
+    QVERIFY(builder);
+    builder->forgetFailures();
+    QQuickItem *reopened = create(missing, QStringLiteral("Gone"));
+    QVERIFY(reopened);
+    QVERIFY(!shown(reopened, "brokenImage"));
+    QTRY_COMPARE(m_server->requestCount("/gone.png"), 2);
+    QTRY_VERIFY(shown(reopened, "brokenImage"));
 }
 
 void TestDocumentImage::tapActivates_data()
