@@ -11,14 +11,16 @@ Column {
 
     spacing: tight ? 0 : MarkdownStyle.blockSpacing
 
+    // Counted, not handed the blocks: a repeater copies an array it is given into a list of
+    // variants, deeply, and its delegates copy each back.
     Repeater {
-        model: root.blocks
+        model: root.blocks.length
         delegate: Loader {
-            required property var modelData
+            required property int index
             width: root.width
             // Loaded by URL: a block may hold blocks of its own kind.
             Component.onCompleted: setSource(Qt.resolvedUrl("BlockItem.qml"),
-                                             { node: modelData, verticalSpacing: 0 })
+                                             { node: root.blocks[index], verticalSpacing: 0 })
         }
     }
 }

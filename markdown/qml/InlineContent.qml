@@ -13,24 +13,26 @@ Column {
     // "left", "center", "right", or "" for the start of the content's direction (table cells).
     property string align: ""
 
+    // Counted, not handed the segments: a repeater copies an array it is given into a list of
+    // variants, deeply, and its delegates copy each back.
     Repeater {
-        model: root.segments
+        model: root.segments.length
         // Each segment is made at its width, and the loader takes its size from it: a loader
         // of set width would ask the text for its width unwrapped, which lays it out twice.
         delegate: Loader {
             id: segmentLoader
-            required property var modelData
+            required property int index
+            readonly property var segment: root.segments[index]
             // Runs without a place in the selection (table cells) need no editor.
-            sourceComponent: modelData.image ? image
-                                             : modelData.run === undefined ? staticText : text
+            sourceComponent: segment.image ? image : segment.run === undefined ? staticText : text
 
             Component {
                 id: text
                 RichText {
                     width: root.width
-                    html: segmentLoader.modelData.html
-                    block: segmentLoader.modelData.block ?? -1
-                    run: segmentLoader.modelData.run ?? -1
+                    html: segmentLoader.segment.html
+                    block: segmentLoader.segment.block ?? -1
+                    run: segmentLoader.segment.run ?? -1
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
                     lineHeight: root.lineHeight
@@ -41,7 +43,7 @@ Column {
                 id: staticText
                 StaticRichText {
                     width: root.width
-                    html: segmentLoader.modelData.html
+                    html: segmentLoader.segment.html
                     font.pixelSize: root.pixelSize
                     font.weight: root.fontWeight
                     lineSpacing: root.lineHeight
@@ -53,7 +55,7 @@ Column {
                 id: image
                 ImageSegment {
                     width: root.width
-                    segment: segmentLoader.modelData
+                    segment: segmentLoader.segment
                 }
             }
         }

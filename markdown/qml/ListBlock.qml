@@ -15,13 +15,14 @@ Column {
         font.pixelSize: MarkdownStyle.paragraphSize
     }
 
+    // Counted, not handed the items: a repeater copies an array it is given into a list of
+    // variants, deeply, and its delegates copy each back.
     Repeater {
-        model: root.node.children || []
+        model: root.node.children ? root.node.children.length : 0
         delegate: ListItem {
-            required property var modelData
             required property int index
             width: root.width
-            node: modelData
+            node: root.node.children[index]
             tight: root.node.tight
             marker: root.node.ordered ? (root.node.start + index) + "."
                                       : root.bullets[root.node.depth % root.bullets.length]
