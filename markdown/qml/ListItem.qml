@@ -63,7 +63,7 @@ Row {
     // first.
     Loader {
         sourceComponent: root.node.singleRun ? run
-                       : root.node.children.length === 1
+                       : root.node.children?.length === 1
                          && root.node.children[0].kind === "paragraph" ? paragraph
                        : column
     }

@@ -372,6 +372,18 @@ TestCase {
         compare(next.y - (box.y + box.height), 8 + 4)
     }
 
+    // An item with nothing after its marker still takes its line, and its list goes on below it.
+    function test_emptyItem() {
+        failOnWarning(/TypeError/)
+        const block = firstBlock("- one\n-\n- three\n")
+        const items = findAll(block, "listItem", [])
+        compare(items.length, 3)
+        verify(items[1].height >= items[1].lineHeight)
+        compare(items[2].y, items[1].y + items[1].height)
+        compare(findAll(block, "textRun", []).map(run => run.getText(0, run.length)),
+                ["one", "three"])
+    }
+
     // A long list comes in parts; where two parts meet, the items are as far apart as anywhere.
     function test_listPartsMeetAsItemsDo_data() {
         return [
