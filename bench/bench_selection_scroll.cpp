@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     auto *model = window->findChild<BlockModel *>(u"model"_s);
     QQuickItem *view = window->findChild<QQuickItem *>(u"markdownView"_s);
     auto *selection = view->property("selection").value<DocumentSelection *>();
-    model->setDocument(text, document);
+    model->setDocument(document);
     out << "corpus: " << text.size() << " characters, " << model->rowCount() << " blocks"
         << Qt::endl;
 

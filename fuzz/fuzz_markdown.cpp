@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(markdown::parse(QByteArrayView(utf8), 8) == *document);
 
     BlockModel model;
-    model.setDocument(text, document);
+    model.setDocument(document);
     check(model.rowCount() == int(document->blocks.size()));
     const QList<ContentsEntry> entries = model.contentsEntries();
     check(entries.size() == qsizetype(document->headings.size()));

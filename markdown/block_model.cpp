@@ -24,11 +24,15 @@ BlockModel::BlockModel(QObject *parent)
 
 void BlockModel::setText(const QString &text)
 {
-    setDocument(text, std::make_shared<const markdown::Document>(markdown::parse(text)));
+    show(text, std::make_shared<const markdown::Document>(markdown::parse(text)));
 }
 
-void BlockModel::setDocument(const QString &text,
-                             std::shared_ptr<const markdown::Document> document)
+void BlockModel::setDocument(std::shared_ptr<const markdown::Document> document)
+{
+    show(QString(), std::move(document));
+}
+
+void BlockModel::show(const QString &text, std::shared_ptr<const markdown::Document> document)
 {
     beginResetModel();
     m_text = text;

@@ -15,7 +15,8 @@
 class BlockModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // Setting the text parses it here and now; large texts should come through setDocument.
+    // Setting the text parses it here and now; large texts should come through setDocument,
+    // which leaves the text to its caller (empty here).
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY documentChanged)
     // Counts the documents taken, so a caller can tell a new text from a re-publication.
     Q_PROPERTY(int generation READ generation NOTIFY documentChanged)
@@ -27,8 +28,8 @@ public:
 
     const QString &text() const { return m_text; }
     void setText(const QString &text);
-    // Takes a document parsed elsewhere (typically on a worker thread) for this text.
-    void setDocument(const QString &text, std::shared_ptr<const markdown::Document> document);
+    // Takes a document parsed elsewhere (typically on a worker thread).
+    void setDocument(std::shared_ptr<const markdown::Document> document);
     int generation() const { return m_generation; }
     // The compact form on show; shared so a reader may keep it past the next document.
     std::shared_ptr<const markdown::Document> document() const { return m_document; }
@@ -54,6 +55,7 @@ signals:
     void documentChanged();
 
 private:
+    void show(const QString &text, std::shared_ptr<const markdown::Document> document);
     // A part of a long table, with the column widths of the whole table.
     QVariantMap tablePartVariant(int block) const;
 

@@ -85,11 +85,16 @@ FontPreloader::~FontPreloader()
 
 void FontPreloader::preload(const QString &text, const QFont &font)
 {
+    preload(QtFuture::makeReadyFuture(text), font);
+}
+
+void FontPreloader::preload(QFuture<QString> text, const QFont &font)
+{
     m_pending.clear();
     m_next.stop();
     m_font = font;
     m_scan.setFuture(QtConcurrent::run(&markdown::parsePool(),
-                                       [text] { return markdown::scriptSamples(text); }));
+                                       [text] { return markdown::scriptSamples(text.result()); }));
 }
 
 void FontPreloader::loadNext()

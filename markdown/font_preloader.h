@@ -41,6 +41,8 @@ public:
 
     // Starts on a new text, dropping what was still to load for the last one.
     void preload(const QString &text, const QFont &font);
+    // The same for a text still being made; the worker waits for it.
+    void preload(QFuture<QString> text, const QFont &font);
     // The scripts whose fonts are loaded so far.
     int loadedScripts() const { return int(m_loaded.count()); }
 

@@ -155,6 +155,15 @@ void HomePageState::activateLink(const QString &link)
     LinkOpener::openSafely(target);
 }
 
+const QString &HomePageState::markdown() const
+{
+    if (m_decoding.isValid()) {
+        m_markdown = m_decoding.result();
+        m_decoding = QFuture<QString>();
+    }
+    return m_markdown;
+}
+
 QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
 {
     QPointer<HomePageState> self(this);
@@ -176,21 +185,17 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         if (self && m_loadTicket != ticket)
             co_return;
         // A page gone meanwhile still has the file counted as opened; a newer load has not.
-        // Large texts are parsed off the UI thread and swapped in whole; the parser reads the
-        // UTF-8 while the text for the search is decoded beside it.
+        // Large texts are parsed off the UI thread and swapped in whole. The text for the search
+        // is decoded once the parse is done, beside the first frame rather than on its path.
         // Named, not temporaries: GCC 12 mishandles temporaries that live across co_await.
         QFuture<std::shared_ptr<const markdown::Document>> parsing =
             QtConcurrent::run(&markdown::parsePool(), [utf8, stop] {
                 return std::make_shared<const markdown::Document>(markdown::parse(utf8, stop));
             });
-        QFuture<QString> decoding = QtConcurrent::run([utf8] { return FileService::decode(utf8); });
         auto parsed = co_await parsing;
         if (self && m_loadTicket != ticket)
             co_return;
-        QString content = co_await decoding;
-        const MarkdownDocument document{path, std::move(content)};
-        if (self && m_loadTicket != ticket)
-            co_return;
+        QFuture<QString> decoding = QtConcurrent::run([utf8] { return FileService::decode(utf8); });
         // The document is read: a list that cannot be stored must not keep it from the reader.
         // A file shown again because it changed keeps its place in the list.
         std::optional<QStringList> recent;
@@ -209,15 +214,16 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         const int placeBlock = options.reload ? samePlaceIn(*parsed) : -1;
         const double placeInto = m_contentsController->placeInto();
 
-        m_markdown = document.content;
-        m_fileName = document.fileName();
+        m_markdown.clear();
+        m_decoding = decoding;
+        m_fileName = MarkdownDocument{path, {}}.fileName();
         m_currentPath = path;
         if (recent)
             m_recent = *recent;
         if (!options.reload)
             m_scrollFraction = options.restoreFraction.value_or(0.0);
         resetSearch();
-        m_blockModel->setDocument(m_markdown, std::move(parsed));
+        m_blockModel->setDocument(std::move(parsed));
         m_fileWatch.watch(path);
         ended();
         emit documentChanged();
@@ -226,10 +232,10 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         else if (!options.reload)
             emit snackbar(QStringLiteral("Could not save the recent-files list:\n") + recentError);
 
-        afterNextFrame([self, options, placeBlock, placeInto] {
-            if (!self || self->m_markdown.isEmpty())
+        afterNextFrame([self, options, placeBlock, placeInto, decoding, empty = utf8.isEmpty()] {
+            if (!self || empty)
                 return;
-            self->m_fontPreloader.preload(self->m_markdown, MarkdownStyle::bodyFont());
+            self->m_fontPreloader.preload(decoding, MarkdownStyle::bodyFont());
             if (options.reload) {
                 self->m_contentsController->showPlace(placeBlock, placeInto);
                 return;
@@ -384,7 +390,7 @@ void HomePageState::resetSearch()
 void HomePageState::runSearch(const QString &text)
 {
     m_searchText = text;
-    m_hits = findHits(m_markdown, text);
+    m_hits = findHits(markdown(), text);
     m_currentHit = m_hits.isEmpty() ? -1 : 0;
     emit searchChanged();
     jumpToCurrentHit();

@@ -8,6 +8,7 @@
 #include "font_preloader.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -82,7 +83,8 @@ public:
 
     ContentsController *contentsController() const { return m_contentsController; }
     BlockModel *blockModel() const { return m_blockModel; }
-    const QString &markdown() const { return m_markdown; }
+    // The text on show; a document just opened may still be decoding, and is waited for.
+    const QString &markdown() const;
     QString fileName() const { return m_fileName.value_or(QString()); }
     bool hasFile() const { return m_currentPath.has_value(); }
     QString currentPath() const { return m_currentPath.value_or(QString()); }
@@ -162,7 +164,9 @@ private:
 
     ContentsController *m_contentsController;
     BlockModel *m_blockModel;
-    QString m_markdown;
+    // Taken from m_decoding when first read: the document is shown before its text is decoded.
+    mutable QString m_markdown;
+    mutable QFuture<QString> m_decoding;
     std::optional<QString> m_fileName;
     std::optional<QString> m_currentPath;
     QStringList m_recent;

@@ -31,6 +31,7 @@ private slots:
     void loadFailureKeepsTheScreen();
     void emptyFileLoadsWithoutJump();
     void newestLoadWins();
+    void searchRightAfterOpenSeesTheNewText();
     void loadJumpsToTheTop();
     void storeFailureStillShowsTheDocument();
     void loadingLineOnlyForLongLoads_data();
@@ -222,6 +223,29 @@ void TestHomePageState::newestLoadWins()
     QCOMPARE(state.recent(), QStringList{quick});
 }
 
+// The text for the search is decoded while the document shows: a search as soon as it shows
+// must still read the new text, not the one before it.
+void TestHomePageState::searchRightAfterOpenSeesTheNewText()
+{
+    HomePageState state;
+    load(state, writeFile(QStringLiteral("before.md"), "# Before\nalpha\n"));
+    state.toggleSearch();
+    const QByteArray after =
+        QByteArray("# After\n\n") + QByteArray("beta gamma\n\n").repeated(50000);
+    const QString path = writeFile(QStringLiteral("after.md"), after);
+
+    QString counter;
+    connect(&state, &HomePageState::documentChanged, &state, [&] {
+        state.runSearch(QStringLiteral("beta"));
+        counter = state.counterText();
+    });
+    load(state, path);
+    QCOMPARE(counter, QStringLiteral("1/50000"));
+    QCOMPARE(state.markdown(), QString::fromUtf8(after));
+    state.runSearch(QStringLiteral("alpha"));
+    QCOMPARE(state.counterText(), QStringLiteral("No matches"));
+}
+
 void TestHomePageState::emptyFileLoadsWithoutJump()
 {
     HomePageState state;
@@ -286,8 +310,9 @@ void TestHomePageState::loadingLineOnlyForLongLoads_data()
         << QByteArray("# Small\n") << HomePageState::defaultLoadingDelay << QStringList{"shown"};
     QTest::newRow("a long load shows it until the document is shown")
         << large << 1 << QStringList{"loading", "done", "shown"};
+    // It fails as soon as it is read: large enough that the read outlasts the delay.
     QTest::newRow("a long load that fails ends it with the message")
-        << large + "\xff" << 1 << QStringList{"loading", "done", "snackbar"};
+        << large.repeated(8) + "\xff" << 1 << QStringList{"loading", "done", "snackbar"};
 }
 
 void TestHomePageState::loadingLineOnlyForLongLoads()

@@ -268,10 +268,10 @@ void TestContentsController::blockModelTakesAParsedDocumentWithoutParsing()
     QSignalSpy changed(&model, &BlockModel::documentChanged);
     const QString text = QStringLiteral("# A\n\nb\n");
     auto parsed = std::make_shared<const markdown::Document>(markdown::parse(text));
-    model.setDocument(text, parsed);
+    model.setDocument(parsed);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model.generation(), 1);
-    QCOMPARE(model.text(), text);
+    QVERIFY(model.text().isEmpty());
     QCOMPARE(model.rowCount(), 2);
     // Raw HTML inside a paragraph stays visible as text.
     model.setText(QStringLiteral("a<br>b"));

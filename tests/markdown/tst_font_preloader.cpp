@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "font_preloader.h"
 
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +18,7 @@ private slots:
     void samples_data();
     void samples();
     void loadsEachScriptOnce();
+    void waitsForATextStillBeingMade();
 };
 
 void TestFontPreloader::samples_data()
@@ -77,6 +79,24 @@ void TestFontPreloader::loadsEachScriptOnce()
     QVERIFY(finished.wait());
     QTRY_COMPARE(preloader.loadedScripts(), 3);
     QCOMPARE(finished.size(), 2);
+}
+
+void TestFontPreloader::waitsForATextStillBeingMade()
+{
+    FontPreloader preloader;
+    QSignalSpy finished(&preloader, &FontPreloader::finished);
+    QFont font;
+    font.setPixelSize(16);
+
+    QPromise<QString> text;
+    text.start();
+    preloader.preload(text.future(), font);
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 0);
+    text.addResult(u"Ελληνικά"_s);
+    text.finish();
+    QVERIFY(finished.wait());
+    QCOMPARE(preloader.loadedScripts(), 1);
 }
 
 QTEST_MAIN(TestFontPreloader)
