@@ -68,12 +68,17 @@ std::vector<ScriptSample> scriptSamples(QStringView text)
 
 FontPreloader::FontPreloader(QObject *parent) : QObject(parent)
 {
-    // One script a turn: the window draws and answers in between.
+    // One script in one face a turn: the window draws and answers in between.
     m_next.setSingleShot(true);
     m_next.setInterval(0);
     connect(&m_next, &QTimer::timeout, this, &FontPreloader::loadNext);
     connect(&m_scan, &QFutureWatcherBase::finished, this, [this] {
-        m_pending = m_scan.result();
+        const std::vector<markdown::ScriptSample> samples = m_scan.result();
+        m_pending.clear();
+        for (const QFont &face : std::as_const(m_faces)) {
+            for (const markdown::ScriptSample &sample : samples)
+                m_pending.push_back({sample, face});
+        }
         loadNext();
     });
 }
@@ -83,36 +88,48 @@ FontPreloader::~FontPreloader()
     m_scan.waitForFinished();
 }
 
-void FontPreloader::preload(const QString &text, const QFont &font)
-{
-    preload(QtFuture::makeReadyFuture(text), font);
-}
-
-void FontPreloader::preload(QFuture<QString> text, const QFont &font)
+void FontPreloader::preload(QFuture<QString> text, const QList<QFont> &faces)
 {
     m_pending.clear();
     m_next.stop();
-    m_font = font;
+    m_faces = faces;
     m_scan.setFuture(QtConcurrent::run(&markdown::parsePool(),
                                        [text] { return markdown::scriptSamples(text.result()); }));
 }
 
+void FontPreloader::preload(const QString &text, const QList<QFont> &faces)
+{
+    preload(QtFuture::makeReadyFuture(text), faces);
+}
+
+int FontPreloader::loadedScripts() const
+{
+    if (m_faces.isEmpty())
+        return 0;
+    Scripts everywhere;
+    everywhere.set();
+    for (const QFont &face : m_faces)
+        everywhere &= m_loaded.value(face.key());
+    return int(everywhere.count());
+}
+
 void FontPreloader::loadNext()
 {
-    while (!m_pending.empty() && m_loaded.test(m_pending.front().script))
+    while (!m_pending.empty() &&
+           m_loaded.value(m_pending.front().face.key()).test(m_pending.front().sample.script))
         m_pending.erase(m_pending.begin());
     if (m_pending.empty()) {
         emit finished();
         return;
     }
-    const markdown::ScriptSample sample = m_pending.front();
+    const PendingSample pending = m_pending.front();
     m_pending.erase(m_pending.begin());
     // Shaping the line is what opens the fonts.
-    auto layout = std::make_unique<QTextLayout>(sample.text, m_font);
+    auto layout = std::make_unique<QTextLayout>(pending.sample.text, pending.face);
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();
     m_layouts.push_back(std::move(layout));
-    m_loaded.set(sample.script);
+    m_loaded[pending.face.key()].set(pending.sample.script);
     m_next.start();
 }

@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -30,6 +31,25 @@ QFont MarkdownStyle::bodyFont()
     QFont font = QGuiApplication::font();
     font.setPixelSize(paragraphSize);
     return font;
+}
+
+QList<QFont> MarkdownStyle::textFaces()
+{
+    const QFont body = bodyFont();
+    QList<QFont> faces{body};
+    QFont italic = body;
+    italic.setItalic(true);
+    faces.append(italic);
+    QFont bold = body;
+    bold.setWeight(QFont::Bold);
+    for (const int size : QSet<int>(headingSizes.begin(), headingSizes.end())) {
+        bold.setPixelSize(size);
+        faces.append(bold);
+    }
+    QFont code(monospaceFamily);
+    code.setPixelSize(codeSize);
+    faces.append(code);
+    return faces;
 }
 
 QString MarkdownStyle::textBlock(const QString &html, int lineHeight, bool rightToLeft,

@@ -123,6 +123,9 @@ public:
 
     // The font of body text: the application's, at the paragraph size.
     static QFont bodyFont();
+    // The faces a document's text is drawn in, each of which Qt finds fallback fonts for apart:
+    // body text upright, italic and bold, the larger headings, and code.
+    static QList<QFont> textFaces();
 
     // Rich text set as one block of the document: read in the given direction, every line exactly
     // lineHeight pixels tall (Qt puts the baseline at four fifths of it, whatever the font size,

@@ -235,7 +235,7 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         afterNextFrame([self, options, placeBlock, placeInto, decoding, empty = utf8.isEmpty()] {
             if (!self || empty)
                 return;
-            self->m_fontPreloader.preload(decoding, MarkdownStyle::bodyFont());
+            self->m_fontPreloader.preload(decoding, MarkdownStyle::textFaces());
             if (options.reload) {
                 self->m_contentsController->showPlace(placeBlock, placeInto);
                 return;

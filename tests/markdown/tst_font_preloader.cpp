@@ -19,6 +19,7 @@ private slots:
     void samples();
     void loadsEachScriptOnce();
     void waitsForATextStillBeingMade();
+    void loadsEveryFace();
 };
 
 void TestFontPreloader::samples_data()
@@ -69,13 +70,13 @@ void TestFontPreloader::loadsEachScriptOnce()
     QFont font;
     font.setPixelSize(16);
 
-    preloader.preload(u"Привет, 世界"_s, font);
+    preloader.preload(u"Привет, 世界"_s, {font});
     QVERIFY(finished.wait());
     QCOMPARE(preloader.loadedScripts(), 2);
 
     // Dropped before it is scanned: only the last text counts.
-    preloader.preload(u"Ελληνικά"_s, font);
-    preloader.preload(u"世界 and עברית"_s, font);
+    preloader.preload(u"Ελληνικά"_s, {font});
+    preloader.preload(u"世界 and עברית"_s, {font});
     QVERIFY(finished.wait());
     QTRY_COMPARE(preloader.loadedScripts(), 3);
     QCOMPARE(finished.size(), 2);
@@ -90,13 +91,35 @@ void TestFontPreloader::waitsForATextStillBeingMade()
 
     QPromise<QString> text;
     text.start();
-    preloader.preload(text.future(), font);
+    preloader.preload(text.future(), {font});
     QTest::qWait(50);
     QCOMPARE(finished.size(), 0);
     text.addResult(u"Ελληνικά"_s);
     text.finish();
     QVERIFY(finished.wait());
     QCOMPARE(preloader.loadedScripts(), 1);
+}
+
+// Each face finds its fallback fonts apart: a script counts once it is loaded in every face asked
+// for.
+void TestFontPreloader::loadsEveryFace()
+{
+    FontPreloader preloader;
+    QSignalSpy finished(&preloader, &FontPreloader::finished);
+    QFont upright;
+    upright.setPixelSize(16);
+    QFont italic = upright;
+    italic.setItalic(true);
+
+    preloader.preload(u"世界"_s, {upright});
+    QVERIFY(finished.wait());
+    QCOMPARE(preloader.loadedScripts(), 1);
+    preloader.preload(u"Ελληνικά"_s, {upright, italic});
+    QVERIFY(finished.wait());
+    QCOMPARE(preloader.loadedScripts(), 1); // Han not yet in italic
+    preloader.preload(u"世界"_s, {upright, italic});
+    QVERIFY(finished.wait());
+    QCOMPARE(preloader.loadedScripts(), 2);
 }
 
 QTEST_MAIN(TestFontPreloader)
