@@ -11,6 +11,18 @@ using Samples = std::vector<ScriptSample>;
 
 Q_DECLARE_METATYPE(Samples)
 
+namespace {
+
+QFont bodyFace(bool italic = false)
+{
+    QFont font;
+    font.setPixelSize(16);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace
+
 class TestFontPreloader : public QObject {
     Q_OBJECT
 
@@ -67,8 +79,7 @@ void TestFontPreloader::loadsEachScriptOnce()
 {
     FontPreloader preloader;
     QSignalSpy finished(&preloader, &FontPreloader::finished);
-    QFont font;
-    font.setPixelSize(16);
+    const QFont font = bodyFace();
 
     preloader.preload(u"Привет, 世界"_s, {font});
     QVERIFY(finished.wait());
@@ -86,8 +97,7 @@ void TestFontPreloader::waitsForATextStillBeingMade()
 {
     FontPreloader preloader;
     QSignalSpy finished(&preloader, &FontPreloader::finished);
-    QFont font;
-    font.setPixelSize(16);
+    const QFont font = bodyFace();
 
     QPromise<QString> text;
     text.start();
@@ -106,10 +116,8 @@ void TestFontPreloader::loadsEveryFace()
 {
     FontPreloader preloader;
     QSignalSpy finished(&preloader, &FontPreloader::finished);
-    QFont upright;
-    upright.setPixelSize(16);
-    QFont italic = upright;
-    italic.setItalic(true);
+    const QFont upright = bodyFace();
+    const QFont italic = bodyFace(true);
 
     preloader.preload(u"世界"_s, {upright});
     QVERIFY(finished.wait());
