@@ -4,7 +4,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QHash>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -42,9 +41,10 @@ QList<QFont> MarkdownStyle::textFaces()
     faces.append(italic);
     QFont bold = body;
     bold.setWeight(QFont::Bold);
-    for (const int size : QSet<int>(headingSizes.begin(), headingSizes.end())) {
+    for (const int size : headingSizes) {
         bold.setPixelSize(size);
-        faces.append(bold);
+        if (!faces.contains(bold))
+            faces.append(bold);
     }
     QFont code(monospaceFamily);
     code.setPixelSize(codeSize);
