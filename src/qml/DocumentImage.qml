@@ -101,7 +101,9 @@ Item {
                 objectName: "brokenImageAlt"
                 x: icon.width
                 y: Math.max(0, (icon.height - bodyMetrics.height) / 2)
-                width: Math.max(0, errorLine.width - icon.width)
+                // No wider than the text: right-to-left text would stand apart from the icon,
+                // against the far edge of the column.
+                width: Math.max(0, Math.min(implicitWidth, errorLine.width - icon.width))
                 visible: text !== ""
                 text: root.image.alt
                 textFormat: Text.PlainText

@@ -283,21 +283,27 @@ void TestDocumentImage::missingAssetIsBrokenAtOnce()
 void TestDocumentImage::brokenLine_data()
 {
     QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("alt");
 
-    QTest::newRow("404") << m_server->url(QStringLiteral("/missing.png"));
-    QTest::newRow("undecodable data") << m_server->url(QStringLiteral("/garbage.png"));
-    QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:1/x.png");
-    QTest::newRow("relative path") << QStringLiteral("pictures/cat.png");
-    QTest::newRow("folder named like the scheme") << QStringLiteral("httpimages/x.png");
-    QTest::newRow("absolute path") << m_dir.filePath(QStringLiteral("cat.png"));
-    QTest::newRow("empty source") << QString();
+    const QString cat = QStringLiteral("A cat on a mat");
+    QTest::newRow("404") << m_server->url(QStringLiteral("/missing.png")) << cat;
+    QTest::newRow("undecodable data") << m_server->url(QStringLiteral("/garbage.png")) << cat;
+    QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:1/x.png") << cat;
+    QTest::newRow("relative path") << QStringLiteral("pictures/cat.png") << cat;
+    QTest::newRow("folder named like the scheme") << QStringLiteral("httpimages/x.png") << cat;
+    QTest::newRow("absolute path") << m_dir.filePath(QStringLiteral("cat.png")) << cat;
+    QTest::newRow("empty source") << QString() << cat;
+    // Right-to-left text sets itself against the right edge of its box unless told otherwise.
+    QTest::newRow("right-to-left alternative text")
+        << QStringLiteral("pictures/cat.png") << QStringLiteral("חתול על שטיח");
 }
 
 void TestDocumentImage::brokenLine()
 {
     QFETCH(QString, source);
+    QFETCH(QString, alt);
 
-    QQuickItem *image = create(source, QStringLiteral("A cat on a mat"));
+    QQuickItem *image = create(source, alt);
     QVERIFY(image);
     QTRY_VERIFY(shown(image, "brokenImage"));
 
@@ -313,12 +319,15 @@ void TestDocumentImage::brokenLine()
     QCOMPARE(drawnWidth, 19.2);
     QCOMPARE(glyph->mapRectToItem(icon, glyph->boundingRect()), QRectF(0, 0, 19.2, 19.2));
 
-    QQuickItem *alt = child(image, "brokenImageAlt");
-    QVERIFY(alt->isVisible());
-    QCOMPARE(alt->property("text").toString(), QStringLiteral("A cat on a mat"));
-    QCOMPARE(alt->property("font").value<QFont>().pixelSize(), 16);
-    QVERIFY(alt->x() >= icon->x() + icon->width());
-    QVERIFY(alt->y() < icon->y() + icon->height());
+    QQuickItem *altText = child(image, "brokenImageAlt");
+    QVERIFY(altText->isVisible());
+    QCOMPARE(altText->property("text").toString(), alt);
+    QCOMPARE(altText->property("font").value<QFont>().pixelSize(), 16);
+    // The text follows the icon on its line, within the image's own width.
+    QCOMPARE(altText->x(), icon->x() + icon->width());
+    QVERIFY(altText->y() < icon->y() + icon->height());
+    QVERIFY(altText->x() + altText->width() <= image->width());
+    QVERIFY(altText->property("contentWidth").toDouble() <= altText->width());
 
     QVERIFY(image->height() >= 19.2);
     QVERIFY(!shown(image, "picture"));
