@@ -3,6 +3,7 @@
 
 #include "block_parts.h"
 #include "block_shape.h"
+#include "large_pages.h"
 #include "markdown_style.h"
 #include "rich_text_escape.h"
 
@@ -100,6 +101,16 @@ bool renumber(Node &node, const std::vector<int> &numbers)
 }
 
 } // namespace
+
+void DocumentJoin::reserve(std::size_t blocks, qsizetype headings)
+{
+    m_document.blocks.reserve(blocks);
+    LargePages::advise(m_document.blocks.data(), blocks * sizeof(Node));
+    m_document.shapes.reserve(blocks);
+    LargePages::advise(m_document.shapes.data(), blocks * sizeof(BlockShape));
+    m_document.headings.reserve(headings);
+    LargePages::advise(m_document.headings.data(), std::size_t(headings) * sizeof(Heading));
+}
 
 std::size_t DocumentJoin::joinTable(std::vector<Node> &blocks, std::size_t content)
 {

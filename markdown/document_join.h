@@ -18,7 +18,9 @@ namespace markdown {
 // ends with, which comes in parts again as if it had been read whole.
 class DocumentJoin {
 public:
-    void reserveBlocks(std::size_t blocks) { m_document.blocks.reserve(blocks); }
+    // Room for the pieces' blocks and headings, made at once: the whole text's list of blocks is
+    // megabytes of memory the join fills front to back.
+    void reserve(std::size_t blocks, qsizetype headings);
     // Adds a piece that starts after `lines` line feeds of the whole text.
     void append(Document &&piece, int lines, bool continuesTable = false);
     Document finish();

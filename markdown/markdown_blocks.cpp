@@ -57,9 +57,12 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
         return {};
     DocumentJoin join;
     std::size_t blocks = 0;
-    for (const Piece &piece : pieces)
+    qsizetype headings = 0;
+    for (const Piece &piece : pieces) {
         blocks += piece.document.blocks.size();
-    join.reserveBlocks(blocks);
+        headings += piece.document.headings.size();
+    }
+    join.reserve(blocks, headings);
     const auto boundary = [&](std::size_t piece) {
         return piece < starts.size() ? starts[piece] : text.size();
     };
