@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "parse_arena.h"
 
+#include "large_pages.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
@@ -53,12 +55,9 @@ char *systemAllocate(std::size_t size)
     void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         outOfMemory();
-#ifdef MADV_HUGEPAGE
-    // The arena is filled front to back, so large pages waste at most one at a region's end and
-    // spare the parse most of its page faults, where the system leaves that choice to programs.
-    madvise(memory, size, MADV_HUGEPAGE);
 #endif
-#endif
+    // The arena is filled front to back, so large pages waste at most one at a region's end.
+    LargePages::advise(memory, size);
     return static_cast<char *>(memory);
 }
 
