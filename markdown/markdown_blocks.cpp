@@ -13,7 +13,6 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 
 namespace markdown {
 namespace {
@@ -66,14 +65,6 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
     const auto boundary = [&](std::size_t piece) {
         return piece < starts.size() ? starts[piece] : text.size();
     };
-    // Line feeds before each piece, counted as the pieces are added.
-    int lines = 0;
-    qsizetype counted = 0;
-    const auto linesBefore = [&](qsizetype start) {
-        lines += int(std::count(text.constData() + counted, text.constData() + start, '\n'));
-        counted = start;
-        return lines;
-    };
     // Whether the cut between a piece and the next one held: it fell inside no block left open,
     // and inside a table only where both sides read that table. A piece given up is shown as it
     // is.
@@ -107,7 +98,7 @@ Document parseText(QByteArray text, qsizetype pieceBytes, int preludeScale, std:
             if (stop.stop_requested())
                 return {};
         }
-        join.append(std::move(piece.document), linesBefore(starts[i]), piece.continuesTable);
+        join.append(std::move(piece.document), cuts.lines[i], piece.continuesTable);
         i = next;
     }
     return join.finish();

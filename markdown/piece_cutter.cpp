@@ -291,6 +291,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     struct Candidate {
         qsizetype start;
         qsizetype at;   // weighted
+        int line;       // the line feeds before start
         int table = -1; // in tableHeads, for a start between the rows of a table
     };
     std::vector<Candidate> candidates; // where a piece may start
@@ -302,15 +303,17 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         bool open = false;
         bool cuttable = false;
         int rows = 0;
-        qsizetype rowBytes = 0;                              // the least a row counts
-        QByteArray head;                                     // its header and delimiter rows
-        std::vector<std::pair<qsizetype, qsizetype>> starts; // and where they are, weighted
+        qsizetype rowBytes = 0;        // the least a row counts
+        QByteArray head;               // its header and delimiter rows
+        std::vector<Candidate> starts; // the rows a piece may start at
     } table;
     const auto closeTable = [&] {
         if (table.cuttable && !table.starts.empty()) {
             tableHeads.push_back(std::move(table.head));
-            for (const auto &[start, at] : table.starts)
-                candidates.push_back({start, at, int(tableHeads.size()) - 1});
+            for (Candidate candidate : table.starts) {
+                candidate.table = int(tableHeads.size()) - 1;
+                candidates.push_back(candidate);
+            }
         }
         table = Table();
     };
@@ -329,7 +332,8 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     QByteArray notes;         // the footnote definitions, in document order
     bool inNote = false;      // inside a footnote definition
     bool openLabel = false;   // a line above opened a label that no ']' has closed yet
-    for (qsizetype start = 0; start < size;) {
+    int lineFeeds = 0;        // before the line being read
+    for (qsizetype start = 0; start < size; ++lineFeeds) {
         const char *newline = static_cast<const char *>(std::memchr(s + start, '\n', size - start));
         const qsizetype end = newline ? newline - s : size;
         QByteArrayView line(s + start, end - start);
@@ -375,7 +379,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
                 if (line.contains("[^"))
                     table.cuttable = false;
                 else if (table.rows > 0)
-                    table.starts.emplace_back(start, start + weighted);
+                    table.starts.push_back({start, start + weighted, lineFeeds});
                 ++table.rows;
                 weighted += qMax<qsizetype>(0, table.rowBytes - (end + 1 - start));
             }
@@ -453,7 +457,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             if (definitions)
                 cuts.prelude.append(line.data(), line.size()).append('\n');
             if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
-                candidates.push_back({start, start + weighted});
+                candidates.push_back({start, start + weighted, lineFeeds});
             // A table's header row stands alone in its paragraph, so that it reads the same at
             // the head of a piece.
             if (!table.open) {
@@ -502,6 +506,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         if (candidate.at - at >= length) {
             at = candidate.at;
             cuts.starts.push_back(candidate.start);
+            cuts.lines.push_back(candidate.line);
             cuts.tableHeads.push_back(
                 candidate.table < 0 ? QByteArray() : tableHeads[std::size_t(candidate.table)]);
         }
@@ -509,6 +514,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     // A last piece much smaller than the others is not worth a thread of its own.
     if (cuts.starts.size() > 1 && size + weighted - at < length / 4) {
         cuts.starts.pop_back();
+        cuts.lines.pop_back();
         cuts.tableHeads.pop_back();
     }
     if (cuts.starts.size() == 1)

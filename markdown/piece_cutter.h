@@ -32,6 +32,8 @@ namespace markdown {
 // Piece::continuesTable).
 struct Cuts {
     std::vector<qsizetype> starts{0};
+    // By start: the line feeds before it, counted as the text is read for the cuts.
+    std::vector<int> lines{0};
     // By start: the header and delimiter rows of the table the piece starts inside, or empty.
     std::vector<QByteArray> tableHeads{QByteArray()};
     QByteArray prelude;
