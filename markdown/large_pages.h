@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-// Large buffers that are filled front to back: a document's bytes, its decoded text, the list of
-// its blocks.
+// Large buffers that are filled front to back: a document's bytes, its decoded text, the parse's
+// arena, the list of its blocks.
 namespace LargePages {
 // Asks the system to back the whole large pages (2 MB) inside the buffer with large pages, where
 // it leaves that choice to programs (Linux's transparent huge pages set to "madvise"): the tens
