@@ -14,6 +14,9 @@ ToolButton {
     property bool tipDismissed: false
 
     Material.foreground: SchemeColors.onSurfaceVariant
+    // A click leaves the keys where they were (the document, the search field); Tab still
+    // reaches the button.
+    focusPolicy: Qt.TabFocus
     font.family: "Material Icons"
     font.pixelSize: 24
     text: glyph

@@ -158,8 +158,13 @@ Page {
                 height: active ? 58 : 0
                 active: pageState.searchOpen
                 visible: active
-                onActiveChanged: if (active && !item)
-                    setSource(Qt.resolvedUrl("SearchBar.qml"), { state: pageState })
+                onActiveChanged: {
+                    if (active && !item)
+                        setSource(Qt.resolvedUrl("SearchBar.qml"), { state: pageState })
+                    // The keys go back to the document when the bar goes.
+                    else if (!active)
+                        documentView.forceActiveFocus()
+                }
             }
         }
 

@@ -21,5 +21,7 @@ ApplicationWindow {
 
     HomePage {
         anchors.fill: parent
+        // The page's focus goes on to the document, so the reader's keys scroll it from the start.
+        focus: true
     }
 }

@@ -73,6 +73,28 @@ TestCase {
         tryCompare(tip, "visible", true, 2000)
     }
 
+    function test_menuButtonTakesNoKeys_data() {
+        return [
+            { tag: "recent files", button: "recentButton" },
+            { tag: "settings", button: "settingsButton" },
+        ]
+    }
+
+    // A click on a button leaves the keys where they were: once its menu closes, the window gives
+    // them back to what held them in the page (the document), not to the button.
+    function test_menuButtonTakesNoKeys(data) {
+        const page = makePage(900)
+        const view = findChild(page, "markdownView")
+        view.forceActiveFocus()
+        const button = findChild(page, data.button)
+        mouseClick(button)
+        tryVerify(() => button.menu && button.menu.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !button.menu.visible)
+        verify(!button.focus)
+        verify(view.focus)
+    }
+
     function test_menusOnTheSurfaceContainer_data() {
         return [
             { tag: "recent", button: "recentButton", menu: "recentMenu" },

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The reader's keys scroll the document in the program's own window: from the start, and after
+// the search bar or the contents have been used with the mouse (the menus: tst_app_bar.qml).
+#include "application_start.h"
+#include "block_model.h"
+#include "home_page.h"
+#include "temporary_preferences.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Pagelark_PlatformPlugin)
+
+namespace {
+
+enum class Before {
+    Nothing,
+    SearchClosedByItsButton,
+    SearchClosedFromTheAppBar,
+    ContentsRowClicked,
+};
+
+// Made by views (the contents' rows), an item is only a visual child of its view.
+QQuickItem *visualChild(QQuickItem *parent, const QString &objectName)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = visualChild(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Before)
+
+class TestReadingKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void pageDownScrolls_data();
+    void pageDownScrolls();
+    void typingGoesToTheOpenSearchBar();
+
+private:
+    QQuickItem *item(const QString &objectName) const;
+    void click(const QString &objectName);
+    qreal offset() const { return m_view->property("documentOffset").toReal(); }
+
+    std::optional<TemporaryPreferences> m_preferences;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_root;
+    QQuickWindow *m_window = nullptr;
+    HomePageState *m_state = nullptr;
+    QQuickItem *m_view = nullptr;
+};
+
+QQuickItem *TestReadingKeys::item(const QString &objectName) const
+{
+    if (auto *found = m_window->findChild<QQuickItem *>(objectName))
+        return found;
+    return visualChild(m_window->contentItem(), objectName);
+}
+
+void TestReadingKeys::click(const QString &objectName)
+{
+    QQuickItem *target = item(objectName);
+    QVERIFY2(target, qPrintable(objectName));
+    QVERIFY(target->isVisible());
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestReadingKeys::initTestCase()
+{
+    m_preferences.emplace();
+    ApplicationStart::prepare();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_root = ApplicationStart::loadWindow(*m_engine);
+    m_window = qobject_cast<QQuickWindow *>(m_root.get());
+    QVERIFY(m_window);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_state = m_window->findChild<HomePageState *>();
+    QVERIFY(m_state);
+    m_view = item(QStringLiteral("markdownView"));
+    QVERIFY(m_view);
+
+    QByteArray text;
+    for (int section = 1; section <= 40; ++section) {
+        text += "## Section " + QByteArray::number(section) + "\n\n";
+        for (int paragraph = 0; paragraph < 4; ++paragraph)
+            text += "Words to read, enough of them to fill a line or two of the page. " +
+                    QByteArray(200, 'a') + "\n\n";
+    }
+    const QString path = m_preferences->path(QStringLiteral("long.md"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), text.size());
+    file.close();
+
+    const int generation = m_state->blockModel()->generation();
+    m_state->loadPath(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->blockModel()->generation() != generation, 10000);
+}
+
+// Each case starts from the top of the document, the search bar closed.
+void TestReadingKeys::init()
+{
+    if (m_state->searchOpen())
+        m_state->toggleSearch();
+    QVERIFY(QMetaObject::invokeMethod(m_view, "scrollToOffset", Q_ARG(QVariant, 0)));
+    QTRY_COMPARE(offset(), 0.0);
+}
+
+void TestReadingKeys::cleanupTestCase()
+{
+    m_root.reset();
+    m_engine.reset();
+    m_preferences.reset();
+}
+
+void TestReadingKeys::pageDownScrolls_data()
+{
+    QTest::addColumn<Before>("before");
+
+    // First, before any case has moved the keys.
+    QTest::newRow("at start") << Before::Nothing;
+    QTest::newRow("the search bar closed by its button") << Before::SearchClosedByItsButton;
+    QTest::newRow("the search bar closed from the app bar") << Before::SearchClosedFromTheAppBar;
+    QTest::newRow("a heading clicked in the contents") << Before::ContentsRowClicked;
+}
+
+void TestReadingKeys::pageDownScrolls()
+{
+    QFETCH(Before, before);
+
+    qreal from = 0;
+    switch (before) {
+    case Before::Nothing:
+        break;
+    case Before::SearchClosedByItsButton:
+    case Before::SearchClosedFromTheAppBar:
+        click(QStringLiteral("searchButton"));
+        QTRY_VERIFY(item(QStringLiteral("searchField")) &&
+                    item(QStringLiteral("searchField"))->hasActiveFocus());
+        click(before == Before::SearchClosedByItsButton ? QStringLiteral("closeSearchButton")
+                                                        : QStringLiteral("searchButton"));
+        QTRY_VERIFY(!m_state->searchOpen());
+        break;
+    case Before::ContentsRowClicked:
+        click(QStringLiteral("contentsRow3"));
+        // The jump glides there; Page Down goes on from where it lands.
+        QTRY_VERIFY(offset() > 0);
+        QTest::qWait(400);
+        from = offset();
+        break;
+    }
+
+    QTest::keyClick(m_window, Qt::Key_PageDown);
+    QTRY_VERIFY2(offset() > from, "Page Down moved the document");
+}
+
+void TestReadingKeys::typingGoesToTheOpenSearchBar()
+{
+    click(QStringLiteral("searchButton"));
+    QTRY_VERIFY(item(QStringLiteral("searchField")) &&
+                item(QStringLiteral("searchField"))->hasActiveFocus());
+    for (const char key : QByteArrayLiteral("section 2"))
+        QTest::keyClick(m_window, key);
+    QCOMPARE(m_state->searchText(), QStringLiteral("section 2"));
+    QVERIFY(m_state->hitCount() > 0);
+}
+
+QTEST_MAIN(TestReadingKeys)
+#include "tst_reading_keys.moc"
