@@ -25,6 +25,7 @@ enum class Before {
     SearchClosedByItsButton,
     SearchClosedFromTheAppBar,
     ContentsRowClicked,
+    DrawerClosedWithEscape,
 };
 
 // Made by views (the contents' rows), an item is only a visual child of its view.
@@ -117,9 +118,10 @@ void TestReadingKeys::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(m_state->blockModel()->generation() != generation, 10000);
 }
 
-// Each case starts from the top of the document, the search bar closed.
+// Each case starts from the top of the document, in the wide layout, the search bar closed.
 void TestReadingKeys::init()
 {
+    m_window->setWidth(1000);
     if (m_state->searchOpen())
         m_state->toggleSearch();
     QVERIFY(QMetaObject::invokeMethod(m_view, "scrollToOffset", Q_ARG(QVariant, 0)));
@@ -142,6 +144,8 @@ void TestReadingKeys::pageDownScrolls_data()
     QTest::newRow("the search bar closed by its button") << Before::SearchClosedByItsButton;
     QTest::newRow("the search bar closed from the app bar") << Before::SearchClosedFromTheAppBar;
     QTest::newRow("a heading clicked in the contents") << Before::ContentsRowClicked;
+    QTest::newRow("the narrow layout's drawer closed with Escape")
+        << Before::DrawerClosedWithEscape;
 }
 
 void TestReadingKeys::pageDownScrolls()
@@ -167,6 +171,19 @@ void TestReadingKeys::pageDownScrolls()
         QTRY_VERIFY(offset() > 0);
         QTest::qWait(400);
         from = offset();
+        break;
+    case Before::DrawerClosedWithEscape:
+        m_window->setWidth(700);
+        QTRY_VERIFY(item(QStringLiteral("drawerButton")) &&
+                    item(QStringLiteral("drawerButton"))->isVisible());
+        click(QStringLiteral("drawerButton"));
+        QTRY_VERIFY(
+            m_window->findChild<QObject *>(QStringLiteral("drawer")) &&
+            m_window->findChild<QObject *>(QStringLiteral("drawer"))->property("opened").toBool());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_window->findChild<QObject *>(QStringLiteral("drawer"))
+                         ->property("visible")
+                         .toBool());
         break;
     }
 
