@@ -17,7 +17,7 @@
 namespace markdown {
 namespace {
 
-constexpr int preludeScale = 4;
+constexpr int preludeScale = 8;
 
 // cmark skips a byte-order mark at the start of its input, which the first piece's would not be
 // once a prelude stands before it.
@@ -131,10 +131,10 @@ Document parse(QStringView text, std::stop_token stop)
 
 Document parse(QByteArray utf8, std::stop_token stop)
 {
-    // Every piece is read after the prelude of definitions: pieces are made four times larger
+    // Every piece is read after the prelude of definitions: pieces are made eight times larger
     // than it at least, so that it costs little. Larger pieces would leave fewer of them to share
-    // out among the threads (on the real corpus, with a prelude of 300 KB: 18 pieces parse in
-    // 10-15 % less time than 9 on two cores).
+    // out among the threads, the last ones alone on a core (on the real corpus, with a prelude of
+    // 84 KB, 31 pieces opened it in 612 ms, 60 in 657 and 21 in 649, on two cores).
     return parseText(std::move(utf8), defaultPieceBytes, preludeScale, std::move(stop),
                      ParseBudget());
 }

@@ -4,6 +4,7 @@
 #include "html_block_start.h"
 #include "table_delimiter_row.h"
 
+#include <QSet>
 #include <QtGlobal>
 #include <cctype>
 #include <cstring>
@@ -333,6 +334,17 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     bool inNote = false;      // inside a footnote definition
     bool openLabel = false;   // a line above opened a label that no ']' has closed yet
     int lineFeeds = 0;        // before the line being read
+    // Each run of definitions goes in the prelude once.
+    qsizetype runStart = 0; // in the prelude, of the run being read
+    QSet<QByteArray> runs;
+    const auto endRun = [&] {
+        cuts.prelude.append('\n');
+        const QByteArray run = cuts.prelude.sliced(runStart);
+        if (runs.contains(run))
+            cuts.prelude.truncate(runStart);
+        else
+            runs.insert(run);
+    };
     for (qsizetype start = 0; start < size; ++lineFeeds) {
         const char *newline = static_cast<const char *>(std::memchr(s + start, '\n', size - start));
         const qsizetype end = newline ? newline - s : size;
@@ -454,8 +466,11 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
                     return Cuts();
                 }
             }
-            if (definitions)
+            if (definitions) {
+                if (!wasDefinitions)
+                    runStart = cuts.prelude.size();
                 cuts.prelude.append(line.data(), line.size()).append('\n');
+            }
             if (!justClosed && (heading || (previousBlank && startsParagraph(line))))
                 candidates.push_back({start, start + weighted, lineFeeds});
             // A table's header row stands alone in its paragraph, so that it reads the same at
@@ -479,7 +494,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         }
         // A blank line after each run, which ends its paragraph in the prelude too.
         if (wasDefinitions && !definitions)
-            cuts.prelude.append('\n');
+            endRun();
         previousBlank = blank;
         previousHeading = !fence && html.end == HtmlBlockEnd::None && isAtxHeading(line);
         previousLine = line;
@@ -489,7 +504,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
     }
     closeTable();
     if (definitions)
-        cuts.prelude.append('\n');
+        endRun();
     // After the link reference definitions, so that the first of two with the same label is the
     // one the whole text has; a blank line ends the last note before a piece, which starts at the
     // margin, unless it is the first and starts indented: the note would take it in.

@@ -15,10 +15,11 @@ namespace markdown {
 //
 // Link reference definitions reach across the whole text, so every piece is parsed after a
 // prelude that holds them all, in document order (the first of two with the same label wins, as
-// in the whole text). A definition is taken only where it is surely one: a line at the margin
-// that opens like "[label]:" after a blank line, and the lines that follow it up to the next
-// blank line. Any other "]:" outside code leaves the text whole, as does a prelude that cmark
-// reads as anything but definitions.
+// in the whole text); a run of definitions the same as one before it defines nothing new and is
+// left out (documents put together repeat theirs). A definition is taken only where it is surely
+// one: a line at the margin that opens like "[label]:" after a blank line, and the lines that
+// follow it up to the next blank line. Any other "]:" outside code leaves the text whole, as does
+// a prelude that cmark reads as anything but definitions.
 //
 // Footnote definitions ("[^label]:" at the margin) follow the link reference definitions in the
 // prelude, each with the lines it holds, so that every piece cites the notes of the whole text;

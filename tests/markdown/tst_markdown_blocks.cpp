@@ -201,6 +201,7 @@ private slots:
     void piecesParseAsWhole();
     void piecesOfRealDocuments_data();
     void piecesOfRealDocuments();
+    void repeatedDefinitionsGoInThePreludeOnce();
     void longTablesAreCutBetweenRows_data();
     void longTablesAreCutBetweenRows();
     void piecesOverBudgetAreText();
@@ -1044,6 +1045,12 @@ void TestMarkdownBlocks::piecesParseAsWhole_data()
                           "[z]:\n  /three\n  'multi\n  line'\n\n[x] [y] [z]\n");
     QTest::newRow("the first of two definitions wins")
         << QStringLiteral("# A\n\n[x]\n\n[x]: /first\n\n# B\n\n[x]: /second\n\n[x]\n");
+    QTest::newRow("a run of definitions repeated")
+        << QStringLiteral("# A\n\n[x] [y]\n\n[x]: /one\n[y]: /two\n\n# B\n\n[x]: /one\n"
+                          "[y]: /two\n\n# C\n\n[x]: /one\n[y]: /two\n\n[x] [y]\n");
+    QTest::newRow("runs of definitions that only begin alike")
+        << QStringLiteral("# A\n\n[x] [y] [z]\n\n[x]: /one\n[y]: /two\n\n# B\n\n[x]: /one\n"
+                          "[z]: /three\n\n# C\n\n[x]: /one\n\n[X]: /four\n\n[x] [y] [z]\n");
     QTest::newRow("no definition within a paragraph")
         << QStringLiteral("# A\n\n[x]\n\n# B\n\ntext\n[x]: /not\n\n# C\n\n[x]\n");
     QTest::newRow("definition followed by text")
@@ -1175,6 +1182,9 @@ void TestMarkdownBlocks::piecesOfRealDocuments_data()
             examples += markdown + "\n\n# Example\n\n";
     }
     QTest::newRow("GFM examples") << examples << false;
+    const QByteArray together = read(QStringLiteral("real/awesome-dotfiles-README.md")) +
+                                read(QStringLiteral("real/rich-CHANGELOG.md"));
+    QTest::newRow("two documents put together, twice") << together + together << true;
 }
 
 void TestMarkdownBlocks::piecesOfRealDocuments()
@@ -1189,6 +1199,18 @@ void TestMarkdownBlocks::piecesOfRealDocuments()
         const Document pieces = markdown::parse(QByteArrayView(text), piece);
         QVERIFY2(pieces == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
     }
+}
+
+// Documents put together repeat their runs of definitions, which each piece would read again: a
+// run the same as one before it goes in the prelude once, and the text reads the same (above).
+void TestMarkdownBlocks::repeatedDefinitionsGoInThePreludeOnce()
+{
+    QFile file(QStringLiteral(PAGELARK_TEST_FIXTURES "/real/awesome-dotfiles-README.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray once = file.readAll();
+    const QByteArray prelude = markdown::cutIntoPieces(once, 500, 0).prelude;
+    QVERIFY(prelude.count("]: ") > 100);
+    QCOMPARE(markdown::cutIntoPieces(once + "\n" + once + "\n" + once, 500, 0).prelude, prelude);
 }
 
 // A table of one-letter rows makes a cell of every byte, and cmark-gfm needs about a kilobyte for
