@@ -22,6 +22,17 @@ bool isBlank(QByteArrayView line)
     return true;
 }
 
+// Whether the line holds "]:", which may end a label. Looked for as ']' alone, which most lines
+// lack: a search for the pair went through every line more slowly than the rest of the cutting.
+bool holdsLabelEnd(QByteArrayView line)
+{
+    for (qsizetype at = line.indexOf(']'); at >= 0; at = line.indexOf(']', at + 1)) {
+        if (at + 1 < line.size() && line[at + 1] == ':')
+            return true;
+    }
+    return false;
+}
+
 bool isAtxHeading(QByteArrayView line)
 {
     qsizetype hashes = 0;
@@ -269,7 +280,7 @@ bool mayBeHeading(QByteArrayView text)
 // citations), or that may be a heading.
 bool troublesInNote(QByteArrayView text)
 {
-    return text.contains("]:") || text.contains("[^") || mayBeHeading(text);
+    return holdsLabelEnd(text) || text.contains("[^") || mayBeHeading(text);
 }
 
 } // namespace
@@ -411,7 +422,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
         } else if (tagged && !isBlank(line)) {
             // A fence, an HTML block left open or a definition here would be plain HTML in the
             // one and open a block in the other.
-            if (opensFence(line).character || line.contains("]:"))
+            if (opensFence(line).character || holdsLabelEnd(line))
                 return Cuts();
             if (const HtmlBlockStart opened = rawHtmlBlockAt(line);
                 opened.end != HtmlBlockEnd::None &&
@@ -433,7 +444,7 @@ Cuts cutIntoPieces(QByteArrayView text, qsizetype pieceBytes, int preludeScale)
             const bool heading = isAtxHeading(line);
             if (blank || heading) {
                 definitions = false;
-            } else if (line.contains("]:")) {
+            } else if (holdsLabelEnd(line)) {
                 switch (definitionAt(line)) {
                 case Definition::None:
                     // The end of a label begun on a line above: a definition the prelude
