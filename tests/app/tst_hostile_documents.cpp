@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Documents made to hurt a viewer, each opened through the home page in the real window, shown
 // and scrolled to the end. They are generated here, never stored.
-#include "application_start.h"
 #include "block_model.h"
-#include "home_page.h"
 #include "input_bounds.h"
 #include "markdown_blocks.h"
 #include "preferences.h"
-#include "temporary_preferences.h"
+#include "program_window.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -19,7 +16,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
-#include <optional>
 
 Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
 Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
@@ -104,9 +100,7 @@ private slots:
     void fullTablesAreNotCut();
 
 private:
-    std::optional<TemporaryPreferences> m_preferences;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QObject> m_root;
+    ProgramWindow m_program;
     QQuickWindow *m_window = nullptr;
     HomePageState *m_state = nullptr;
     QQuickItem *m_view = nullptr;
@@ -114,24 +108,16 @@ private:
 
 void TestHostileDocuments::initTestCase()
 {
-    m_preferences.emplace();
-    ApplicationStart::prepare();
-    m_engine = std::make_unique<QQmlEngine>();
-    m_root = ApplicationStart::loadWindow(*m_engine);
-    m_window = qobject_cast<QQuickWindow *>(m_root.get());
-    QVERIFY(m_window);
+    QVERIFY(m_program.open());
+    m_window = m_program.window();
+    m_state = m_program.state();
+    m_view = m_program.view();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_state = m_window->findChild<HomePageState *>();
-    QVERIFY(m_state);
-    m_view = m_window->findChild<QQuickItem *>(QStringLiteral("markdownView"));
-    QVERIFY(m_view);
 }
 
 void TestHostileDocuments::cleanupTestCase()
 {
-    m_root.reset();
-    m_engine.reset();
-    m_preferences.reset();
+    m_program.close();
 }
 
 void TestHostileDocuments::opensAndScrolls_data()
@@ -215,7 +201,7 @@ void TestHostileDocuments::opensAndScrolls()
 {
     QFETCH(QByteArray, bytes);
 
-    const QString path = m_preferences->path(QStringLiteral("hostile.md"));
+    const QString path = m_program.preferences().path(QStringLiteral("hostile.md"));
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

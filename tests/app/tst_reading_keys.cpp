@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The reader's keys scroll the document in the program's own window: from the start, and after
 // the search bar or the contents have been used with the mouse (the menus: tst_app_bar.qml).
-#include "application_start.h"
 #include "block_model.h"
-#include "home_page.h"
-#include "temporary_preferences.h"
+#include "program_window.h"
 
 #include <QFile>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-#include <optional>
 
 Q_IMPORT_QML_PLUGIN(PagelarkPlugin)
 Q_IMPORT_QML_PLUGIN(Pagelark_MarkdownPlugin)
@@ -61,9 +56,7 @@ private:
     void click(const QString &objectName);
     qreal offset() const { return m_view->property("documentOffset").toReal(); }
 
-    std::optional<TemporaryPreferences> m_preferences;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QObject> m_root;
+    ProgramWindow m_program;
     QQuickWindow *m_window = nullptr;
     HomePageState *m_state = nullptr;
     QQuickItem *m_view = nullptr;
@@ -87,18 +80,12 @@ void TestReadingKeys::click(const QString &objectName)
 
 void TestReadingKeys::initTestCase()
 {
-    m_preferences.emplace();
-    ApplicationStart::prepare();
-    m_engine = std::make_unique<QQmlEngine>();
-    m_root = ApplicationStart::loadWindow(*m_engine);
-    m_window = qobject_cast<QQuickWindow *>(m_root.get());
-    QVERIFY(m_window);
+    QVERIFY(m_program.open());
+    m_window = m_program.window();
+    m_state = m_program.state();
+    m_view = m_program.view();
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    m_state = m_window->findChild<HomePageState *>();
-    QVERIFY(m_state);
-    m_view = item(QStringLiteral("markdownView"));
-    QVERIFY(m_view);
 
     QByteArray text;
     for (int section = 1; section <= 40; ++section) {
@@ -107,7 +94,7 @@ void TestReadingKeys::initTestCase()
             text += "Words to read, enough of them to fill a line or two of the page. " +
                     QByteArray(200, 'a') + "\n\n";
     }
-    const QString path = m_preferences->path(QStringLiteral("long.md"));
+    const QString path = m_program.preferences().path(QStringLiteral("long.md"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(text), text.size());
@@ -130,9 +117,7 @@ void TestReadingKeys::init()
 
 void TestReadingKeys::cleanupTestCase()
 {
-    m_root.reset();
-    m_engine.reset();
-    m_preferences.reset();
+    m_program.close();
 }
 
 void TestReadingKeys::pageDownScrolls_data()
