@@ -315,6 +315,9 @@ double jumpToLast(Window &window)
 
 struct Scroll {
     std::vector<double> frames;
+    // By frame: the UI thread's time on a CPU, and its time waiting for one.
+    std::vector<double> cpu;
+    std::vector<double> waiting;
     // By frame: the kinds of the top-level blocks laid out for it ("" for none).
     std::vector<QSet<QString>> made;
     // By frame: those blocks' rows and kinds in row order, and where the view stood.
@@ -391,9 +394,11 @@ void printSlowest(const Scroll &scroll, int count, const markdown::Document &doc
         QStringList rows;
         for (const auto &[row, kind] : made)
             rows.append(kind + u'#' + QString::number(row));
-        std::printf("  %7.1f ms  frame %zu  at y %.0f  made %s  under %s\n", scroll.frames[frame],
-                    frame, scroll.at[frame], qPrintable(rows.join(u' ')),
-                    qPrintable(made.empty() ? QString() : headingAbove(made.front().first)));
+        std::printf(
+            "  %7.1f ms (cpu %.1f, waiting %.1f)  frame %zu  at y %.0f  made %s  under %s\n",
+            scroll.frames[frame], scroll.cpu[frame], scroll.waiting[frame], frame, scroll.at[frame],
+            qPrintable(rows.join(u' ')),
+            qPrintable(made.empty() ? QString() : headingAbove(made.front().first)));
     }
 }
 
@@ -419,10 +424,16 @@ Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
         window.window()->update();
     };
     QHash<QQuickItem *, QString> held = blocksHeld(view);
+    double lastCpu = 0;
+    double lastWaiting = 0;
     window.frames().onFrame = [&](double at) {
+        const double cpu = bench::threadCpuMs();
+        const double waiting = bench::threadWaitMs();
         const QHash<QQuickItem *, QString> now = blocksHeld(view);
         if (last >= 0) {
             scroll.frames.push_back(at - last);
+            scroll.cpu.push_back(cpu - lastCpu);
+            scroll.waiting.push_back(waiting - lastWaiting);
             QSet<QString> made;
             std::vector<std::pair<int, QString>> byRow;
             for (auto it = now.cbegin(); it != now.cend(); ++it) {
@@ -438,6 +449,8 @@ Scroll scrollFrom(Window &window, double step, std::size_t frameLimit)
         }
         held = now;
         last = at;
+        lastCpu = cpu;
+        lastWaiting = waiting;
         QMetaObject::invokeMethod(&guard, advance, Qt::QueuedConnection);
     };
     scroll.startedAt = nowMs();
@@ -746,6 +759,7 @@ int main(int argc, char **argv)
                          *window.state()->blockModel()->document());
         return 0;
     }
+    printSlowest(scroll, 5, *window.state()->blockModel()->document());
     stage("open again");
     Timing best = first;
     double worstStall = first.stallMs;
@@ -873,6 +887,10 @@ int main(int argc, char **argv)
     figure("scroll: frame p95", bench::percentile(scroll.frames, 0.95), 16, "ms", "frame budget",
            1.0);
     figure("scroll: frame max", bench::percentile(scroll.frames, 1.0), 50, "ms", "max budget", 1.0);
+    figure("scroll: frame max, UI thread's CPU (diag.)", bench::percentile(scroll.cpu, 1.0), 50,
+           "ms", "max budget");
+    figure("scroll: longest wait for a CPU (diag.)", bench::percentile(scroll.waiting, 1.0), 50,
+           "ms", "max budget");
     figure("jump to last block", jumpMs, 300, "ms", "budget", 1.0);
     figure("code 10k lines: first frame", codeOpen.ms, plainMs, "ms",
            "plain Text of the same lines");

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <time.h>
 #include <vector>
 
 namespace bench {
@@ -33,6 +34,26 @@ inline double nowMs()
         return t;
     }();
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Time the calling thread has spent on a CPU, in milliseconds: set beside a frame's wall time, it
+// tells our own work from time the thread spent waiting to run.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Time the calling thread has spent ready to run but waiting for a CPU, in milliseconds (the
+// kernel's scheduler statistics); 0 where the kernel does not keep them.
+inline double threadWaitMs()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() / 1e6 : 0;
 }
 
 // A figure: what we measured, the reference measured in the same run, and whether the ratio
