@@ -59,7 +59,7 @@ Page {
         readonly property bool scrolledUnder: documentView.documentOffset > documentView.padding
         // The search strip adds to the bar's height, so the page below gives it room instead of
         // lying under it (a jump would otherwise hide its heading behind the strip).
-        implicitHeight: barColumn.implicitHeight
+        implicitHeight: barContent.implicitHeight
         Material.foreground: SchemeColors.onSurface
         background: Rectangle {
             objectName: "appBarBackground"
@@ -68,16 +68,21 @@ Page {
             Behavior on color { ColorAnimation { duration: 150 } }
         }
 
-        // A plain column: a row layout inside a column layout was not laid out again when the
-        // drawer button came back (resizing a wide window to the narrow layout left the title
-        // over the button).
-        Column {
-            id: barColumn
+        // The row and the strip are anchored one under the other. In a column layout the row
+        // was not laid out again when the drawer button came back (resizing a wide window to the
+        // narrow layout left the title over the button); a Column places a strip that was hidden
+        // only at its next layout pass, so for a moment the strip lay over the buttons and took
+        // the hover from the one just clicked, whose tooltip then came back.
+        Item {
+            id: barContent
             anchors.left: parent.left
             anchors.right: parent.right
+            implicitHeight: barRow.height + searchStrip.height
 
             RowLayout {
-                width: parent.width
+                id: barRow
+                anchors.left: parent.left
+                anchors.right: parent.right
                 height: 56
                 spacing: 0
 
@@ -153,8 +158,11 @@ Page {
             }
 
             Loader {
+                id: searchStrip
                 objectName: "searchStrip"
-                width: parent.width
+                anchors.top: barRow.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
                 height: active ? 58 : 0
                 active: pageState.searchOpen
                 visible: active

@@ -219,6 +219,10 @@ TestCase {
         findChild(page, "searchButton").clicked()
         compare(strip.visible, true)
         compare(strip.height, 58)
+        // Under the buttons at once, before any layout pass: over them even for a frame, it
+        // takes the hover from the button under the pointer.
+        const button = findChild(page, "searchButton")
+        verify(strip.mapToItem(button, 0, 0).y >= button.height)
         // The strip takes room: the document and the contents pane start below it.
         const bar = findChild(page, "appBar")
         tryCompare(bar, "height", 56 + 58)
