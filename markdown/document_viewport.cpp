@@ -153,17 +153,19 @@ void DocumentViewport::restart()
 
 void DocumentViewport::notify(const QString &kind)
 {
+    m_toldOffset = m_offset;
     emit scrolled(kind, m_offset, documentExtent());
 }
 
 void DocumentViewport::contentMoved()
 {
-    const qreal before = m_offset;
     const Place place = update();
     m_anchorIndex = place.known ? place.index : -1;
     m_anchorInto = place.into;
-    // The list also moves its content when it lays blocks out; the document stays put.
-    if (m_anchoring || m_offset == before)
+    // The list also moves its content when it lays blocks out; the document stays put. The offset
+    // is set against the one last told rather than the one before: a move lays out the blocks it
+    // comes to, and their heights, told before the move, have already computed the new offset.
+    if (m_anchoring || m_offset == m_toldOffset)
         return;
     if (!m_moving) {
         m_moving = true;

@@ -138,6 +138,8 @@ private:
     qreal m_padding = 0;
     bool m_held = false;
     qreal m_offset = 0;
+    // The offset of the last notification.
+    qreal m_toldOffset = 0;
     int m_firstVisible = -1;
     bool m_syncQueued = false;
 

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
         if (m_contentY == y)
             return;
         m_contentY = y;
+        if (layingOut)
+            layingOut();
         emit contentYChanged();
     }
     int count() const { return int(m_items.size()); }
@@ -81,6 +84,9 @@ public:
     Q_INVOKABLE void positionViewAtBeginning() { setContentY(originY()); }
     Q_INVOKABLE void positionViewAtEnd() { setContentY(endY()); }
     Q_INVOKABLE void forceLayout() { layout(); }
+
+    // What a move lays out, and has measured, before the list tells of the move itself.
+    std::function<void()> layingOut;
 
 signals:
     void contentYChanged();
@@ -158,6 +164,7 @@ private slots:
     void blockAtTheTopStaysWhenABlockAboveGrows();
     void aMovementIsToldOnceItEnds();
     void aHeldViewHasNotEnded();
+    void aMoveThatLaysBlocksOutIsTold();
     void stepsStopAtTheEnds();
 };
 
@@ -293,6 +300,26 @@ void TestDocumentViewport::aHeldViewHasNotEnded()
     QCOMPARE(scrolled.last().at(0).toString(), QStringLiteral("update"));
     setup.viewport.setProperty("held", false);
     QTRY_COMPARE(scrolled.last().at(0).toString(), QStringLiteral("end"));
+}
+
+// A step of a page lays out the blocks it comes to, and the list tells their heights before the
+// move: the move is the reader's all the same, and is told, to its end.
+void TestDocumentViewport::aMoveThatLaysBlocksOutIsTold()
+{
+    Setup setup(std::vector<qreal>(20, 100));
+    QSignalSpy scrolled(&setup.viewport, &DocumentViewport::scrolled);
+    setup.list.layingOut = [&setup] {
+        const qreal grown = setup.list.item(19)->height() + 1;
+        setup.list.setItemHeight(19, grown);
+        setup.heights.measure(19, grown, 560);
+    };
+    setup.viewport.scrollBy(300);
+    QStringList kinds;
+    for (const auto &args : scrolled)
+        kinds << args.at(0).toString();
+    QCOMPARE(kinds, (QStringList{"start", "update"}));
+    QTRY_COMPARE(scrolled.last().at(0).toString(), QStringLiteral("end"));
+    QCOMPARE(scrolled.last().at(1).toReal(), 300.0);
 }
 
 void TestDocumentViewport::stepsStopAtTheEnds()
