@@ -3,7 +3,9 @@
 
 #include "error.h"
 
+#include <QPromise>
 #include <QSettings>
+#include <QThreadPool>
 #include <cmath>
 
 namespace {
@@ -26,10 +28,42 @@ bool isNumber(const QVariant &value)
     }
 }
 
+std::unique_ptr<QSettings> openStore(const QString &filePath)
+{
+    if (filePath.isEmpty())
+        return std::make_unique<QSettings>(QSettings::UserScope, organisationName, applicationName);
+    return std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
+
+// Replaces the values and syncs; throws Error when the store cannot be written, and leaves
+// `store` open afresh after an error. QSettings keeps only its first error, and a damaged file
+// reports one while its sections are parsed, which happens lazily: everything is parsed first and
+// the store opened afresh after such an error, so that an error after the sync is the write's own.
+void writeValues(std::unique_ptr<QSettings> &store, const QString &filePath,
+                 const Preferences::Values &values)
+{
+    store->allKeys();
+    if (store->status() != QSettings::NoError)
+        store = openStore(filePath);
+    for (const auto &[key, value] : values)
+        store->setValue(key, value);
+    store->sync();
+    // A format error here means the file was damaged on disk; it has been rewritten all the same.
+    if (store->status() != QSettings::AccessError)
+        return;
+    const QString location = store->fileName();
+    store = openStore(filePath);
+    throw Error(QStringLiteral("Could not save preferences: %1 cannot be written").arg(location));
+}
+
 } // namespace
 
 Preferences::Preferences() = default;
-Preferences::~Preferences() = default;
+
+Preferences::~Preferences()
+{
+    finishBackgroundWrites();
+}
 
 Preferences &Preferences::shared()
 {
@@ -46,20 +80,9 @@ void Preferences::useFile(const QString &path)
 
 QSettings &Preferences::settings() const
 {
-    if (!m_settings) {
-        if (m_filePath.isEmpty()) {
-            m_settings = std::make_unique<QSettings>(QSettings::UserScope, organisationName,
-                                                     applicationName);
-        } else {
-            m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
-        }
-    }
+    if (!m_settings)
+        m_settings = openStore(m_filePath);
     return *m_settings;
-}
-
-void Preferences::reopen()
-{
-    m_settings.reset();
 }
 
 std::optional<QString> Preferences::readString(const QString &key) const
@@ -130,21 +153,38 @@ std::optional<QStringList> Preferences::readStringList(const QString &key) const
 
 void Preferences::write(const QString &key, const QVariant &value)
 {
-    // QSettings keeps only its first error, and a damaged file reports one while its sections are
-    // parsed, which happens lazily. Parse everything now and start afresh after such an error, so
-    // that an error after the sync is this write's own.
-    settings().allKeys();
-    if (settings().status() != QSettings::NoError) {
-        reopen();
+    settings();
+    writeValues(m_settings, m_filePath, {{key, value}});
+}
+
+QFuture<std::optional<Error>> Preferences::writeInBackground(Values values)
+{
+    if (!m_writer) {
+        m_writer = std::make_unique<QThreadPool>();
+        // One thread, so that the writes keep their order.
+        m_writer->setMaxThreadCount(1);
     }
-    QSettings &store = settings();
-    store.setValue(key, value);
-    store.sync();
-    // A format error here means the file was damaged on disk; it has been rewritten all the same.
-    if (store.status() != QSettings::AccessError) {
-        return;
-    }
-    const QString location = store.fileName();
-    reopen();
-    throw Error(QStringLiteral("Could not save preferences: %1 cannot be written").arg(location));
+    // A promise rather than QtConcurrent::run: waiting on that future would run a write not yet
+    // started on the waiting thread, ahead of those before it.
+    auto promise = std::make_shared<QPromise<std::optional<Error>>>();
+    promise->start();
+    m_writer->start([promise, filePath = m_filePath, values] {
+        // A store of the thread's own: QSettings objects on one file may be used on different
+        // threads at once, one object may not.
+        std::unique_ptr<QSettings> store = openStore(filePath);
+        try {
+            writeValues(store, filePath, values);
+            promise->addResult(std::nullopt);
+        } catch (const Error &error) {
+            promise->addResult(error);
+        }
+        promise->finish();
+    });
+    return promise->future();
+}
+
+void Preferences::finishBackgroundWrites()
+{
+    if (m_writer)
+        m_writer->waitForDone();
 }

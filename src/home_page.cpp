@@ -8,6 +8,7 @@
 #include "markdown_style.h"
 #include "markdown_view.h"
 #include "parse_pool.h"
+#include "preferences.h"
 #include "recent_files.h"
 #include "session_store.h"
 
@@ -60,8 +61,10 @@ void HomePageState::start()
                 else if (state == Qt::ApplicationSuspended)
                     onLifecycle(Lifecycle::Paused);
             });
-    connect(qGuiApp, &QCoreApplication::aboutToQuit, this,
-            [this] { onLifecycle(Lifecycle::Detached); });
+    connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
+        onLifecycle(Lifecycle::Detached);
+        Preferences::shared().finishBackgroundWrites();
+    });
 
     try {
         m_recent = RecentFiles::load();
@@ -348,13 +351,10 @@ void HomePageState::onLifecycle(Lifecycle state)
 
 void HomePageState::saveSession()
 {
-    if (!m_currentPath)
-        return;
-    try {
+    // Not waited for: the end of every scroll saves, and the disk must not hold the frames up.
+    // Saves on scrolling and on leaving are best effort and never reported.
+    if (m_currentPath)
         SessionStore::save(*m_currentPath, m_scrollFraction);
-    } catch (const Error &) {
-        // Saves on scrolling and on leaving are best effort and never reported.
-    }
 }
 
 // ---- search -----------------------------------------------------------------------------------

@@ -15,12 +15,12 @@ const QString enabledKey = QStringLiteral("resume_enabled");
 
 } // namespace
 
-void SessionStore::save(const QString &path, double fraction)
+QFuture<std::optional<Error>> SessionStore::save(const QString &path, double fraction)
 {
-    Preferences &preferences = Preferences::shared();
-    preferences.write(pathKey, path);
     // Clamping leaves NaN as it is; the top of the document is the sensible place for it.
-    preferences.write(fractionKey, std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0));
+    return Preferences::shared().writeInBackground(
+        {{pathKey, path},
+         {fractionKey, std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0)}});
 }
 
 SessionStore::Session SessionStore::load()

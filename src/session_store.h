@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "error.h"
+
+#include <QFuture>
 #include <QString>
 #include <optional>
 
@@ -13,8 +16,9 @@ public:
         std::optional<QString> path;
     };
 
-    // Writes resume_path, then resume_fraction clamped to [0, 1]. Throws Error.
-    static void save(const QString &path, double fraction);
+    // Writes resume_path, then resume_fraction clamped to [0, 1], off the calling thread (see
+    // Preferences::writeInBackground); the future holds the Error when the store cannot be written.
+    static QFuture<std::optional<Error>> save(const QString &path, double fraction);
     // The saved session when its file still exists, otherwise (0.0, none); the stored keys are
     // left as they are. The fraction is returned as stored, unclamped.
     static Session load();

@@ -82,7 +82,7 @@ void TestDamagedPreferences::readsGiveDefaults()
                                    .value_or(QStringList());
     const QString document = m_preferences->emptyFile(QStringLiteral("doc.md"));
     QCOMPARE(RecentFiles::add(document), QStringList{document} + before);
-    SessionStore::save(document, 0.5);
+    QVERIFY(!SessionStore::save(document, 0.5).result());
     SessionStore::setReopenOnStartup(false);
     m_preferences->reread();
     QCOMPARE(RecentFiles::load(), QStringList{document});

@@ -379,7 +379,7 @@ void TestHomePageState::restoreLandsOnTheChosenHeading()
         writeFile(QStringLiteral("long.md"), "intro\n\n# A\n\ntext\n\n# B\n\n# C\n\n# D\n\n# E\n");
     // The jumps of a restore, and whether it showed the document with the stored fraction.
     const auto restore = [&](double fraction) {
-        SessionStore::save(path, fraction);
+        SessionStore::save(path, fraction).waitForFinished();
         m_jumps.clear();
         HomePageState state;
         attachView(state);
@@ -413,7 +413,7 @@ void TestHomePageState::restoreRespectsTheSetting()
     QFETCH(bool, reopened);
 
     const QString path = writeFile(QStringLiteral("last.md"), "# Last\n");
-    SessionStore::save(path, 0.0);
+    QVERIFY(!SessionStore::save(path, 0.0).result());
     if (!setting.isEmpty())
         SessionStore::setReopenOnStartup(setting == QLatin1String("true"));
     if (!fileExists)
@@ -432,7 +432,9 @@ void TestHomePageState::scrollSavesOnlyVerticalEndsOfAFile()
     HomePageState state;
     const QString path = writeFile(QStringLiteral("doc.md"), "# Doc\n");
     load(state, path);
+    // Saves are written off the UI thread.
     const auto storedFraction = [] {
+        Preferences::shared().finishBackgroundWrites();
         return Preferences::shared().readDouble(QStringLiteral("resume_fraction"));
     };
 
@@ -465,6 +467,7 @@ void TestHomePageState::welcomeDocumentSavesNothing()
     state.onScroll(QStringLiteral("end"), 10, 100, true);
     state.onLifecycle(HomePageState::Lifecycle::Paused);
     state.onLifecycle(HomePageState::Lifecycle::Detached);
+    Preferences::shared().finishBackgroundWrites();
     QCOMPARE(Preferences::shared().readString(QStringLiteral("resume_path")), std::nullopt);
     QCOMPARE(Preferences::shared().readDouble(QStringLiteral("resume_fraction")), std::nullopt);
 }

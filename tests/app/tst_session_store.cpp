@@ -76,7 +76,7 @@ void TestSessionStore::saveThenLoad()
     QFETCH(double, loaded);
 
     const QString path = m_preferences->emptyFile(QStringLiteral("doc.md"));
-    SessionStore::save(path, saved);
+    QVERIFY(!SessionStore::save(path, saved).result());
     const SessionStore::Session session = SessionStore::load();
     QCOMPARE(session.path, std::optional<QString>(path));
     QCOMPARE(session.fraction, loaded);
@@ -86,8 +86,9 @@ void TestSessionStore::saveWritesBothKeys()
 {
     const QString first = m_preferences->emptyFile(QStringLiteral("first.md"));
     const QString second = m_preferences->emptyFile(QStringLiteral("second.md"));
+    // Not waited for one by one: the later save lands last.
     SessionStore::save(first, 0.5);
-    SessionStore::save(second, 0.25);
+    QVERIFY(!SessionStore::save(second, 0.25).result());
 
     const Preferences &preferences = Preferences::shared();
     QCOMPARE(preferences.readString(QStringLiteral("resume_path")), std::optional<QString>(second));
@@ -117,7 +118,7 @@ void TestSessionStore::missingFileIsNotResumed()
     QFETCH(bool, folder);
 
     const QString path = m_preferences->path(name);
-    SessionStore::save(path, 0.75);
+    QVERIFY(!SessionStore::save(path, 0.75).result());
     if (folder) {
         QVERIFY(QDir(m_preferences->folder()).mkdir(name));
     }
@@ -176,7 +177,7 @@ void TestSessionStore::writesThrowWhenTheStoreCannotBeWritten()
 {
     const QString blocker = m_preferences->emptyFile(QStringLiteral("blocker"));
     Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
-    QVERIFY_THROWS_EXCEPTION(Error, SessionStore::save(QStringLiteral("/a.md"), 0.5));
+    QVERIFY(SessionStore::save(QStringLiteral("/a.md"), 0.5).result());
     QVERIFY_THROWS_EXCEPTION(Error, SessionStore::setReopenOnStartup(false));
 }
 

@@ -27,6 +27,7 @@ private slots:
     void writeThenReadBack();
     void writeReplacesTheValue();
     void writeReachesTheFile();
+    void backgroundWritesKeepTheirOrder();
     void nonFiniteNumbersReadAsAbsent_data();
     void nonFiniteNumbersReadAsAbsent();
     void writeToUnwritablePlaceThrows_data();
@@ -179,6 +180,27 @@ void TestPreferences::writeReachesTheFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray contents = file.readAll();
     QVERIFY2(contents.contains("resume_path=/tmp/x.md"), contents.constData());
+}
+
+// Waiting on the last write must not run it ahead of those asked before it, and a wait for them
+// all (the last save before quitting) leaves its value in the file and to the readers.
+void TestPreferences::backgroundWritesKeepTheirOrder()
+{
+    Preferences &preferences = Preferences::shared();
+    QFuture<std::optional<Error>> last;
+    for (int n = 1; n <= 40; ++n) {
+        last = preferences.writeInBackground(
+            {{QStringLiteral("resume_path"), QStringLiteral("/doc%1.md").arg(n)},
+             {QStringLiteral("resume_fraction"), n / 40.0}});
+    }
+    QVERIFY(!last.result());
+    preferences.finishBackgroundWrites();
+    QCOMPARE(preferences.readString(QStringLiteral("resume_path")), OptString("/doc40.md"));
+    QCOMPARE(preferences.readDouble(QStringLiteral("resume_fraction")), OptDouble(1.0));
+    QFile file(m_preferences->filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray contents = file.readAll();
+    QVERIFY2(contents.contains("resume_path=/doc40.md"), contents.constData());
 }
 
 void TestPreferences::nonFiniteNumbersReadAsAbsent_data()

@@ -14,6 +14,8 @@ TemporaryPreferences::TemporaryPreferences()
 
 TemporaryPreferences::~TemporaryPreferences()
 {
+    // Nothing may still be writing into the folder as it goes.
+    Preferences::shared().finishBackgroundWrites();
     // A file that is never written, so nothing recreates the folder once it is removed.
     Preferences::useFile(path(QStringLiteral("unused.ini")));
 }
@@ -26,6 +28,7 @@ QString TemporaryPreferences::emptyFile(const QString &name) const
 
 void TemporaryPreferences::write(const QByteArray &contents) const
 {
+    Preferences::shared().finishBackgroundWrites();
     QFile file(filePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(contents), contents.size());
@@ -35,6 +38,7 @@ void TemporaryPreferences::write(const QByteArray &contents) const
 
 void TemporaryPreferences::reread()
 {
+    Preferences::shared().finishBackgroundWrites();
     const QString copy = path(QStringLiteral("copy%1.ini").arg(++m_copies));
     QVERIFY(QFile::copy(filePath(), copy));
     Preferences::useFile(copy);
