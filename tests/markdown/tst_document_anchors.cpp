@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "document_anchors.h"
+#include "markdown_blocks.h"
 
 #include <QTest>
 
@@ -12,6 +13,8 @@ private slots:
     void slug();
     void blockFor_data();
     void blockFor();
+    void htmlAnchors_data();
+    void htmlAnchors();
 };
 
 void TestDocumentAnchors::slug_data()
@@ -85,6 +88,45 @@ void TestDocumentAnchors::blockFor()
     document.headings = {heading("Intro", 0), heading("Intro", 2), heading("Intro-1", 4),
                          heading("Intro", 6)};
     document.footnotes = {{QStringLiteral("x"), 8, {1, 3}}};
+    QCOMPARE(DocumentAnchors(document).blockFor(anchor), block);
+}
+
+void TestDocumentAnchors::htmlAnchors_data()
+{
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<int>("block");
+
+    QTest::newRow("a line of its own before a heading") << "s3.1-semicolons" << 0;
+    QTest::newRow("in a heading") << "cidfile" << 2;
+    QTest::newRow("in a paragraph") << "para" << 3;
+    QTest::newRow("single quotes, capitals, other attributes first") << "Pid" << 4;
+    QTest::newRow("the second of an HTML block") << "second" << 4;
+    QTest::newRow("an element that only begins with a") << "abbr" << -1;
+    QTest::newRow("in a table cell") << "cell" << 5;
+    QTest::newRow("in a list item") << "item" << 6;
+    QTest::newRow("shown in a code span") << "code" << -1;
+    QTest::newRow("a heading's own anchor comes first") << "usage" << 8;
+    QTest::newRow("a heading's anchor still works") << "31-semicolons" << 1;
+}
+
+void TestDocumentAnchors::htmlAnchors()
+{
+    QFETCH(QString, anchor);
+    QFETCH(int, block);
+
+    // Blocks: 0 a paragraph of an anchor, 1 a heading, 2 a heading holding an anchor, 3 a
+    // paragraph, 4 an HTML block, 5 a table, 6 a list, 7 a paragraph of an anchor, 8 a heading.
+    const markdown::Document document = markdown::parse(
+        u"<a id=\"s3.1-semicolons\"></a>\n\n"
+        u"### 3.1 Semicolons\n\n"
+        u"### <a name=\"cidfile\"></a> Capture the ID\n\n"
+        u"Text with <a id=\"para\"></a> inline, and `<a id=\"code\">` shown.\n\n"
+        u"<p><abbr id=\"abbr\">A</abbr> <A class='x' NAME='Pid'></A><a id=\"second\"></a></p>\n\n"
+        u"| a |\n|---|\n| <a name=\"cell\"></a>b |\n\n"
+        u"- <a id=\"item\"></a>an item\n\n"
+        u"<a id=\"usage\"></a>\n\n"
+        u"## Usage\n"_qs);
+    QCOMPARE(document.blocks.size(), std::size_t(9));
     QCOMPARE(DocumentAnchors(document).blockFor(anchor), block);
 }
 
