@@ -15,6 +15,7 @@
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <QTimer>
@@ -200,16 +201,11 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
             co_return;
         QFuture<QString> decoding = QtConcurrent::run([utf8] { return FileService::decode(utf8); });
         // The document is read: a list that cannot be stored must not keep it from the reader.
-        // A file shown again because it changed keeps its place in the list.
-        std::optional<QStringList> recent;
-        QString recentError;
-        if (!options.reload) {
-            try {
-                recent = RecentFiles::add(path);
-            } catch (const Error &error) {
-                recentError = error.message();
-            }
-        }
+        // A file shown again because it changed keeps its place in the list. The list is stored
+        // off the UI thread, as syncing the file to the disk can take long.
+        std::optional<RecentFiles::Added> added;
+        if (!options.reload)
+            added = RecentFiles::add(path);
         if (!self || m_loadTicket != ticket)
             co_return;
 
@@ -221,8 +217,9 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         m_decoding = decoding;
         m_fileName = MarkdownDocument{path, {}}.fileName();
         m_currentPath = path;
-        if (recent)
-            m_recent = *recent;
+        const QStringList recentBefore = m_recent;
+        if (added)
+            m_recent = added->list;
         if (!options.reload)
             m_scrollFraction = options.restoreFraction.value_or(0.0);
         resetSearch();
@@ -230,10 +227,23 @@ QCoro::Task<> HomePageState::loadPath(QString path, LoadOptions options)
         m_fileWatch.watch(path);
         ended();
         emit documentChanged();
-        if (recent)
+        if (added) {
             emit recentChanged();
-        else if (!options.reload)
-            emit snackbar(QStringLiteral("Could not save the recent-files list:\n") + recentError);
+            // Written meanwhile, and watched by the page, so that a page gone hears nothing: a
+            // list that could not be stored is told, and the menu goes back to what is stored.
+            auto *watcher = new QFutureWatcher<std::optional<Error>>(this);
+            connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, recentBefore] {
+                const std::optional<Error> error = watcher->result();
+                watcher->deleteLater();
+                if (!error)
+                    return;
+                m_recent = recentBefore;
+                emit recentChanged();
+                emit snackbar(QStringLiteral("Could not save the recent-files list:\n") +
+                              error->message());
+            });
+            watcher->setFuture(added->written);
+        }
 
         afterNextFrame([self, options, placeBlock, placeInto, decoding, empty = utf8.isEmpty()] {
             if (!self || empty)

@@ -12,9 +12,11 @@ const QString recentFilesKey = QStringLiteral("recent_files");
 
 } // namespace
 
-QStringList RecentFiles::add(const QString &path)
+RecentFiles::Added RecentFiles::add(const QString &path)
 {
     Preferences &preferences = Preferences::shared();
+    // The list read must hold the adds still being written.
+    preferences.finishBackgroundWrites();
     QStringList list = preferences.readStringList(recentFilesKey).value_or(QStringList());
     const QString folded = path.toLower();
     list.removeIf([&folded](const QString &entry) { return entry.toLower() == folded; });
@@ -22,8 +24,8 @@ QStringList RecentFiles::add(const QString &path)
     if (list.size() > maxEntries) {
         list.resize(maxEntries);
     }
-    preferences.write(recentFilesKey, list);
-    return list;
+    QFuture<std::optional<Error>> written = preferences.writeInBackground({{recentFilesKey, list}});
+    return {list, written};
 }
 
 QStringList RecentFiles::load()

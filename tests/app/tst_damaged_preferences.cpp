@@ -81,7 +81,7 @@ void TestDamagedPreferences::readsGiveDefaults()
                                    .readStringList(QStringLiteral("recent_files"))
                                    .value_or(QStringList());
     const QString document = m_preferences->emptyFile(QStringLiteral("doc.md"));
-    QCOMPARE(RecentFiles::add(document), QStringList{document} + before);
+    QCOMPARE(RecentFiles::add(document).list, QStringList{document} + before);
     QVERIFY(!SessionStore::save(document, 0.5).result());
     SessionStore::setReopenOnStartup(false);
     m_preferences->reread();
@@ -124,7 +124,7 @@ void TestDamagedPreferences::recentListStaysWithinTen()
 
     QCOMPARE_LE(RecentFiles::load().size(), RecentFiles::maxEntries);
     const QString added = m_preferences->emptyFile(QStringLiteral("new.md"));
-    const QStringList stored = RecentFiles::add(added);
+    const QStringList stored = RecentFiles::add(added).list;
     QCOMPARE(stored.size(), RecentFiles::maxEntries);
     QCOMPARE(stored.first(), added);
     m_preferences->reread();

@@ -284,7 +284,7 @@ void TestHomePageState::storeFailureStillShowsTheDocument()
     QSignalSpy snackbar(&state, &HomePageState::snackbar);
 
     load(state, writeFile(QStringLiteral("doc.md"), "# Doc\n"));
-    QCOMPARE(snackbar.count(), 1);
+    QTRY_COMPARE(snackbar.count(), 1);
     const QString text = snackbar.first().first().toString();
     QVERIFY2(text.startsWith(QStringLiteral("Could not save the recent-files list:\n")),
              qPrintable(text));

@@ -24,7 +24,7 @@ private slots:
     void loadHidesMissingFilesButKeepsThemStored();
     void loadGivesAtMostTen();
     void loadOfNothingIsEmpty();
-    void addThrowsWhenTheStoreCannotBeWritten();
+    void addFailsWhenTheStoreCannotBeWritten();
     void menuLabel_data();
     void menuLabel();
 
@@ -45,8 +45,10 @@ void TestRecentFiles::cleanup()
     m_preferences.reset();
 }
 
+// What the store holds once the writes in flight are done.
 QStringList TestRecentFiles::stored() const
 {
+    Preferences::shared().finishBackgroundWrites();
     return Preferences::shared()
         .readStringList(QStringLiteral("recent_files"))
         .value_or(QStringList{QStringLiteral("<absent>")});
@@ -100,7 +102,9 @@ void TestRecentFiles::add()
     if (!before.isEmpty()) {
         store(before);
     }
-    QCOMPARE(RecentFiles::add(path), after);
+    const RecentFiles::Added added = RecentFiles::add(path);
+    QCOMPARE(added.list, after);
+    QVERIFY(!added.written.result());
     QCOMPARE(stored(), after);
 }
 
@@ -109,7 +113,7 @@ void TestRecentFiles::addKeepsTheTenNewest()
     QStringList expected;
     for (int i = 1; i <= 11; ++i) {
         const QString path = QStringLiteral("/docs/%1.md").arg(i);
-        const QStringList list = RecentFiles::add(path);
+        const QStringList list = RecentFiles::add(path).list;
         expected.prepend(path);
         QCOMPARE(list, expected.mid(0, RecentFiles::maxEntries));
     }
@@ -125,7 +129,7 @@ void TestRecentFiles::addStartsFromAHandEditedList()
         fifteen.append(QStringLiteral("/docs/%1.md").arg(i));
     }
     store(fifteen);
-    const QStringList list = RecentFiles::add(QStringLiteral("/docs/12.md"));
+    const QStringList list = RecentFiles::add(QStringLiteral("/docs/12.md")).list;
     QCOMPARE(list.size(), RecentFiles::maxEntries);
     QCOMPARE(list.first(), QStringLiteral("/docs/12.md"));
     QCOMPARE(list.mid(1), fifteen.mid(0, 9));
@@ -148,7 +152,7 @@ void TestRecentFiles::loadHidesMissingFilesButKeepsThemStored()
 
     // The next open brings the stored list back, the deleted file included.
     const QString other = m_preferences->emptyFile(QStringLiteral("other.md"));
-    QCOMPARE(RecentFiles::add(other), QStringList{other} + everything);
+    QCOMPARE(RecentFiles::add(other).list, QStringList{other} + everything);
 }
 
 void TestRecentFiles::loadGivesAtMostTen()
@@ -173,11 +177,13 @@ void TestRecentFiles::loadOfNothingIsEmpty()
     QCOMPARE(stored(), QStringList{QStringLiteral("<absent>")});
 }
 
-void TestRecentFiles::addThrowsWhenTheStoreCannotBeWritten()
+void TestRecentFiles::addFailsWhenTheStoreCannotBeWritten()
 {
     const QString blocker = m_preferences->emptyFile(QStringLiteral("blocker"));
     Preferences::useFile(blocker + QStringLiteral("/prefs.ini"));
-    QVERIFY_THROWS_EXCEPTION(Error, RecentFiles::add(QStringLiteral("/a.md")));
+    const RecentFiles::Added added = RecentFiles::add(QStringLiteral("/a.md"));
+    QCOMPARE(added.list, QStringList{QStringLiteral("/a.md")});
+    QVERIFY(added.written.result());
 }
 
 void TestRecentFiles::menuLabel_data()
