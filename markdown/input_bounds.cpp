@@ -452,6 +452,7 @@ private:
     void paragraphLine(qsizetype start, QByteArrayView line, const Prefix &prefix)
     {
         const QByteArrayView rest = line.sliced(prefix.restStart);
+        escapeExtraCells(start + prefix.restStart, rest);
         const int openers = openerCost(rest);
         const qsizetype maxBytes =
             prefix.restStart > 0 ? maxNestedParagraphBytes : maxParagraphBytes;
@@ -473,6 +474,29 @@ private:
         cutLongLine(start + prefix.restStart, rest, maxBytes);
     }
 
+    // The table extension appends each cell of a row to a list that it walks from the head, so
+    // a line of many cells costs the square of their number, read as a table's row or as the
+    // header a delimiter row below it is matched with. Past the cells of the widest table and
+    // one more, between pipes at both ends, the pipes are escaped: a row drops the cells past
+    // its table's width, a header that wide matches no delimiter row, and text shows "\|" as
+    // "|".
+    void escapeExtraCells(qsizetype start, QByteArrayView rest)
+    {
+        constexpr qint64 keptPipes = maxTableColumns + 2;
+        m_escapedPipes.clear();
+        if (rest.size() <= keptPipes || rest.count('|') <= keptPipes)
+            return;
+        qint64 pipes = 0;
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            if (rest[i] != '|' || (i > 0 && rest[i - 1] == '\\'))
+                continue;
+            if (++pipes > keptPipes) {
+                insert(start + i, "\\");
+                m_escapedPipes.push_back(start + i);
+            }
+        }
+    }
+
     // Cuts a line that is too long for one paragraph into paragraphs, between words where
     // there is a space nearby. What follows a cut starts a new paragraph at the margin; a
     // punctuation character there is escaped so that it starts no block.
@@ -490,7 +514,10 @@ private:
                 qsizetype cut = wordStart > from && i - wordStart < 256 ? wordStart : i;
                 while (cut > from + 1 && (uchar(rest[cut]) & 0xC0) == 0x80)
                     --cut;
-                insert(start + cut, isAsciiPunctuation(rest[cut]) ? "\r\r\\" : "\r\r");
+                // A pipe escaped already needs no second backslash, which would escape the first.
+                const bool escaped =
+                    std::binary_search(m_escapedPipes.begin(), m_escapedPipes.end(), start + cut);
+                insert(start + cut, isAsciiPunctuation(rest[cut]) && !escaped ? "\r\r\\" : "\r\r");
                 from = cut;
                 openers = 0;
                 wordStart = -1;
@@ -508,7 +535,8 @@ private:
 
     const QByteArrayView m_text;
     QByteArray m_out;
-    std::vector<Insertion> m_insertions; // of the line being read
+    std::vector<Insertion> m_insertions;   // of the line being read
+    std::vector<qsizetype> m_escapedPipes; // of the paragraph line being read, in order
     qsizetype m_copied = 0;
     bool m_changed = false;
 

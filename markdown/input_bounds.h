@@ -21,8 +21,9 @@
 //   maxParagraphLines lines is ended with a blank line and goes on as a new paragraph; a line
 //   that is too long alone is cut between words.
 // - Tables: a delimiter row of more than maxTableColumns cells is escaped (the table is shown as
-//   text), and once the padding of short rows passes a budget of maxTablePadding cells plus one
-//   per byte, a blank line ends the table.
+//   text), a line's pipes past maxTableColumns + 1 cells are escaped (no table is that wide, so
+//   the text shows the same), and once the padding of short rows passes a budget of
+//   maxTablePadding cells plus one per byte, a blank line ends the table.
 //
 // Fenced code, HTML blocks and indented code are passed over: cmark reads them in linear time
 // and a blank line would change what they show.

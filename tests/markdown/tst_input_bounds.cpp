@@ -128,6 +128,10 @@ void TestInputBounds::hostileShapesAreBounded_data()
     QTest::newRow("many lines in a quote") << repeated("> line\n", 100000);
     QTest::newRow("too wide a table")
         << repeated("|a", 4000) + "|\n" + repeated("|-", 4000) + "|\n" + repeated("|x", 4000);
+    QTest::newRow("a row wider than any table")
+        << "| a | b |\n|---|---|\n" + repeated("|x", 30000) + "|\n";
+    QTest::newRow("a header wider than any table")
+        << repeated("|a", 30000) + "|\n" + repeated("|-", 1400) + "|\n" + repeated("|x", 1400);
     QTest::newRow("continuation lines indented past the list limit, one full of openers")
         << repeated("*a* [b](c) ", 2000) + "\n" + QByteArray(200, ' ') + "- level *em*\n" +
                QByteArray(300, ' ') + "- " + repeated("*a* [b](c) **d** [e] _f_ ", 30000) + "\n";
@@ -193,6 +197,14 @@ void TestInputBounds::limits_data()
     QTest::newRow("a table too wide")
         << "|a" + columns + "|-" + repeated("|-", 2 * markdown::maxTableColumns) + "|\n"
         << "|a" + columns + "|\\-" + repeated("|-", 2 * markdown::maxTableColumns) + "|\n";
+    const QByteArray table = "| a |\n|---|\n";
+    const QByteArray widestRow = repeated("|x", 2 * (markdown::maxTableColumns + 1));
+    QTest::newRow("a row of one cell more than the widest table") << table + widestRow + "|\n"
+                                                                  << QByteArray();
+    QTest::newRow("a row of two more, its last pipe escaped") << table + widestRow + "|x|\n"
+                                                              << table + widestRow + "|x\\|\n";
+    QTest::newRow("escaped pipes are no cells") << table + widestRow + repeated("\\|x", 100) + "|\n"
+                                                << QByteArray();
     QTest::newRow("lines at the limit")
         << repeated("a\n", 2 * markdown::maxParagraphLines) << QByteArray();
     QTest::newRow("one line more") << repeated("a\n", 2 * markdown::maxParagraphLines) + "b\n"
