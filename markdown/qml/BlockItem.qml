@@ -30,14 +30,27 @@ Item {
             case "paragraph": return root.node.singleRun ? run : paragraph
             case "heading": return heading
             case "list": return list
-            case "quote": return quote
-            case "code": return code
-            case "table": return table
             case "break": return rule
             case "html": return html
-            case "footnote": return footnote
+            case "quote":
+            case "code":
+            case "table":
+            case "footnote": return null
             default: return paragraph
             }
+        }
+        // Kinds the welcome text lacks are read from their files when first met: a type read
+        // costs the start even unused. A block's node stays the same for its life.
+        Component.onCompleted: {
+            const file = {
+                quote: "QuoteBlock.qml",
+                code: "CodeBlock.qml",
+                table: "TableBlock.qml",
+                footnote: "FootnoteBlock.qml"
+            }[root.node.kind]
+            if (file)
+                setSource(Qt.resolvedUrl(file),
+                          { node: root.node, width: Qt.binding(() => root.contentWidth) })
         }
     }
 
@@ -74,27 +87,6 @@ Item {
         }
     }
     Component {
-        id: quote
-        QuoteBlock {
-            width: root.contentWidth
-            node: root.node
-        }
-    }
-    Component {
-        id: code
-        CodeBlock {
-            width: root.contentWidth
-            node: root.node
-        }
-    }
-    Component {
-        id: table
-        TableBlock {
-            width: root.contentWidth
-            node: root.node
-        }
-    }
-    Component {
         id: rule
         Rectangle {
             width: root.contentWidth
@@ -110,13 +102,6 @@ Item {
             plain: true
             block: root.node.block ?? -1
             run: root.node.run ?? -1
-        }
-    }
-    Component {
-        id: footnote
-        FootnoteBlock {
-            width: root.contentWidth
-            node: root.node
         }
     }
 }

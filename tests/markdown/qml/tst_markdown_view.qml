@@ -58,6 +58,36 @@ TestCase {
         compare(checked, [false, true])
     }
 
+
+    // Each kind of block stands at the column's width, and follows it when the view is resized.
+    function test_blocksFollowTheColumnWidth_data() {
+        return [
+            { tag: "paragraph", text: "Words.\n", index: 0 },
+            { tag: "list", text: "- an item\n", index: 0 },
+            { tag: "quote", text: "> Quoted.\n", index: 0 },
+            { tag: "code", text: "```\ncode\n```\n", index: 0 },
+            { tag: "table", text: "| h |\n|---|\n| c |\n", index: 0 },
+            { tag: "footnote", text: "See[^1].\n\n[^1]: The note.\n", index: 1 },
+        ]
+    }
+
+    function test_blocksFollowTheColumnWidth(data) {
+        blocks.text = data.text
+        const view = createTemporaryObject(viewComponent, testCase)
+        tryVerify(() => view.itemAtIndex(data.index) !== null)
+        const block = view.itemAtIndex(data.index)
+        const content = () => {
+            for (let i = 0; i < block.children.length; ++i) {
+                if (block.children[i].item !== undefined)
+                    return block.children[i].item
+            }
+            return null
+        }
+        tryVerify(() => content() !== null)
+        compare(content().width, view.width - 2 * block.horizontalPadding)
+        view.width = 400
+        tryCompare(content(), "width", 400 - 2 * block.horizontalPadding)
+    }
     // Whether a block is one run of text, made alone, or runs and images in a column, each of its
     // runs and images is made once.
     function test_everyRunAndImageIsMade_data() {
