@@ -1,5 +1,5 @@
 // An icon button of the app bar, with its tooltip. Its icon takes the on-surface-variant colour of
-// a Material 3 app bar's actions, its tooltip the plain tooltip's inverse surface.
+// a Material 3 app bar's actions.
 import QtQuick
 import QtQuick.Controls.Material
 import Pagelark.Platform
@@ -22,27 +22,18 @@ ToolButton {
     text: glyph
     Accessible.name: tip
     onPressed: tipDismissed = true
-    onHoveredChanged: if (!hovered) tipDismissed = false
 
-    ToolTip {
-        objectName: "toolTip"
-        visible: root.hovered && !root.tipDismissed
-        delay: 500
-        text: root.tip
-        topPadding: 4
-        bottomPadding: 4
-        leftPadding: 8
-        rightPadding: 8
-        contentItem: Text {
-            text: root.tip
-            font.pixelSize: 12
-            color: SchemeColors.inverseOnSurface
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            implicitHeight: 24
-            radius: 4
-            color: SchemeColors.inverseSurface
+    // Made on the first hover, from its own file: five tooltips read and made cost the start.
+    Loader {
+        id: toolTip
+        active: false
+    }
+    onHoveredChanged: {
+        if (!hovered)
+            tipDismissed = false
+        else if (!toolTip.active) {
+            toolTip.active = true
+            toolTip.setSource(Qt.resolvedUrl("AppBarToolTip.qml"), { button: root })
         }
     }
 }

@@ -57,10 +57,15 @@ TestCase {
     function test_tooltip() {
         const page = makePage(900)
         const button = findChild(page, "searchButton")
-        const tip = findChild(button, "toolTip")
+        verify(!findChild(button, "toolTip"), "made on the first hover")
         button.hoverEnabled = true // the offscreen platform turns hover effects off
         mouseMove(button, button.width / 2, button.height / 2)
+        tryVerify(() => findChild(button, "toolTip"))
+        const tip = findChild(button, "toolTip")
         tryCompare(tip, "visible", true, 2000)
+        // Over the button's middle, under it or above it.
+        const middle = tip.contentItem.mapToItem(button, tip.contentItem.width / 2, 0).x
+        verify(Math.abs(middle - button.width / 2) < 1, "centred on its button: " + middle)
         compare(tip.text, "Search")
         sameColour(tip.background.color, SchemeColors.inverseSurface, "tooltip")
         mousePress(button, button.width / 2, button.height / 2)
