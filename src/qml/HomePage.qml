@@ -13,7 +13,9 @@ import Pagelark.Platform
 Page {
     id: root
 
-    readonly property bool wide: width >= 720
+    // From this width the contents stand beside the document; below it they are in a drawer.
+    readonly property real wideFrom: 720
+    readonly property bool wide: width >= wideFrom
     readonly property HomePageState state: pageState
 
     // What was made on first use: the snackbar, the About box and the bug report's two dialogs.
@@ -185,37 +187,19 @@ Page {
         }
     }
 
-    // The drawer exists only in the narrow layout, where it can be swiped open.
+    // The drawer exists only in the narrow layout, where it can be swiped open. A page not yet
+    // given its size is neither: at start it would make the drawer only to drop it. Read from
+    // the width alone: `wide` is brought up to date after it, so for a moment the two disagree.
     Loader {
         id: drawer
-        active: !root.wide
-        sourceComponent: Drawer {
-            objectName: "drawer"
-            width: Math.min(304, root.width * 0.85)
-            height: root.height
-            // A Material 3 modal navigation drawer: the low surface container, its outer
-            // corners rounded, over a scrim.
-            background: Item {
-                clip: true
-                Rectangle {
-                    objectName: "drawerBackground"
-                    anchors.fill: parent
-                    anchors.leftMargin: -radius
-                    radius: 16
-                    color: SchemeColors.surfaceContainerLow
-                }
-            }
-            Overlay.modal: ModalScrim {}
-            onAboutToShow: tocLoader.active = true
-            onClosed: tocLoader.active = false
-
-            Loader {
-                id: tocLoader
-                anchors.fill: parent
-                active: false
-                sourceComponent: TocPane { controller: pageState.contentsController }
-            }
+        objectName: "drawerLoader"
+        active: root.width > 0 && root.width < root.wideFrom
+        function make() {
+            if (active && !item)
+                setSource(Qt.resolvedUrl("NavigationDrawer.qml"), { state: pageState, page: root })
         }
+        onActiveChanged: make()
+        Component.onCompleted: make()
     }
 
     DropArea {

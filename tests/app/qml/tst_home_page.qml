@@ -87,6 +87,29 @@ TestCase {
         tryVerify(() => findChild(page, "drawer") === null, 5000, "the wide layout has no drawer")
     }
 
+    function test_drawerMadeOnlyForTheNarrowLayout_data() {
+        return [
+            { tag: "sized wide", width: 900, made: 0 },
+            { tag: "sized narrow", width: 600, made: 1 },
+        ]
+    }
+
+    // A window's page starts with no size and gets it at once: a wide one makes no drawer on
+    // the way, a narrow one its drawer once.
+    function test_drawerMadeOnlyForTheNarrowLayout(data) {
+        const page = makePage(0)
+        loadedSpy.target = findChild(page, "drawerLoader")
+        page.width = data.width
+        waitForRendering(page)
+        compare(loadedSpy.count, data.made)
+        compare(findChild(page, "drawer") !== null, data.made > 0)
+    }
+
+    SignalSpy {
+        id: loadedSpy
+        signalName: "loaded"
+    }
+
     // The menus and the About box are made on first use; they open all the same.
     function test_menusOpenFromTheirButtons_data() {
         return [
