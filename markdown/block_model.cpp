@@ -323,8 +323,10 @@ QVariantMap toVariant(const markdown::Node &node, int depth, RunCounter &runs, D
     if (!node.children.empty()) {
         QVariantList children;
         children.reserve(qsizetype(node.children.size()));
+        // Items keep their list's depth, and a quote the depth it stands at: only lists
+        // within lists change their bullets.
         const int childDepth =
-            node.kind() == Node::Kind::List ? depth : depth + 1; // items keep the list's
+            node.kind() == Node::Kind::List || node.kind() == Node::Kind::Quote ? depth : depth + 1;
         for (const markdown::Node &child : node.children) {
             Direction childDirection = Direction::Neutral;
             children.append(toVariant(child, childDepth, runs, childDirection));

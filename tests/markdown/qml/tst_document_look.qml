@@ -372,6 +372,23 @@ TestCase {
         compare(next.y - (box.y + box.height), 8 + 4)
     }
 
+    // Bullets change with the depth of lists within lists, as on GitHub: a quote around a list
+    // adds none.
+    function test_bulletsByListDepth_data() {
+        return [
+            { tag: "nested lists", text: "- a\n  - b\n    - c\n      - d\n",
+              bullets: ["\u2022", "\u25E6", "\u25AA", "\u2022"] },
+            { tag: "in a quote", text: "> - a\n>   - b\n", bullets: ["\u2022", "\u25E6"] },
+            { tag: "in a quote in a list", text: "- a\n\n  > - b\n", bullets: ["\u2022", "\u25E6"] },
+        ]
+    }
+
+    function test_bulletsByListDepth(data) {
+        const block = firstBlock(data.text)
+        const bullets = findAll(block, "listMarker", []).map(marker => marker.children[0].text)
+        compare(bullets, data.bullets)
+    }
+
     // An item with nothing after its marker still takes its line, and its list goes on below it.
     function test_emptyItem() {
         failOnWarning(/TypeError/)
