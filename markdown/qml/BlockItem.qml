@@ -25,6 +25,17 @@ Item {
         id: content
         x: root.horizontalPadding
         y: root.topSpace
+        // Kinds the welcome text lacks are read from their files when first met: a type read
+        // costs the start even unused. A block's node stays the same for its life.
+        readonly property string file: {
+            switch (root.node.kind) {
+            case "quote": return "QuoteBlock.qml"
+            case "code": return "CodeBlock.qml"
+            case "table": return "TableBlock.qml"
+            case "footnote": return "FootnoteBlock.qml"
+            default: return ""
+            }
+        }
         sourceComponent: {
             switch (root.node.kind) {
             case "paragraph": return root.node.singleRun ? run : paragraph
@@ -32,22 +43,10 @@ Item {
             case "list": return list
             case "break": return rule
             case "html": return html
-            case "quote":
-            case "code":
-            case "table":
-            case "footnote": return null
-            default: return paragraph
+            default: return file ? null : paragraph
             }
         }
-        // Kinds the welcome text lacks are read from their files when first met: a type read
-        // costs the start even unused. A block's node stays the same for its life.
         Component.onCompleted: {
-            const file = {
-                quote: "QuoteBlock.qml",
-                code: "CodeBlock.qml",
-                table: "TableBlock.qml",
-                footnote: "FootnoteBlock.qml"
-            }[root.node.kind]
             if (file)
                 setSource(Qt.resolvedUrl(file),
                           { node: root.node, width: Qt.binding(() => root.contentWidth) })
